@@ -1,0 +1,117 @@
+// Command-line front end of the host: inspect a bundle, render its editor, or
+// time the whole plug-in on stereo noise.
+#include "PluginHost.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+using vqx::host::Format;
+using vqx::host::HostedPlugin;
+
+namespace
+{
+int usage()
+{
+    std::fprintf (stderr,
+                  "usage: vqx_host info <vst3|lv2> <bundle>\n"
+                  "       vqx_host snapshot <vst3|lv2> <bundle> <out.png> [param=text ...]\n"
+                  "       vqx_host bench <vst3|lv2> <bundle> [seconds] [param=text ...]\n");
+    return 2;
+}
+
+bool applyAssignments (HostedPlugin& plugin, int argc, char** argv, int first)
+{
+    for (int i = first; i < argc; ++i)
+    {
+        const std::string arg (argv[i]);
+        const auto eq = arg.find ('=');
+        if (eq == std::string::npos)
+            return false;
+        const int index = plugin.findParameter (arg.substr (0, eq));
+        if (index < 0 || ! plugin.setParameterFromText (index, arg.substr (eq + 1)))
+        {
+            std::fprintf (stderr, "unknown parameter: %s\n", arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 4)
+        return usage();
+
+    const std::string command (argv[1]);
+    const Format format = std::strcmp (argv[2], "lv2") == 0 ? Format::lv2 : Format::vst3;
+    vqx::host::Session session;
+
+    constexpr double rate = 44100.0;
+    constexpr int block = 512;
+    std::string error;
+    auto plugin = HostedPlugin::load (format, argv[3], rate, block, error);
+    if (plugin == nullptr)
+    {
+        std::fprintf (stderr, "load failed: %s\n", error.c_str());
+        return 1;
+    }
+
+    if (command == "info")
+    {
+        std::printf ("name: %s\n", plugin->getName().c_str());
+        for (const auto& b : plugin->getInputBuses())
+            std::printf ("input bus: %s, %d channels%s\n", b.name.c_str(), b.channels, b.enabled ? "" : " (off)");
+        for (const auto& b : plugin->getOutputBuses())
+            std::printf ("output bus: %s, %d channels%s\n", b.name.c_str(), b.channels, b.enabled ? "" : " (off)");
+        for (int i = 0; i < plugin->getNumParameters(); ++i)
+            std::printf ("parameter %d: %s = %s\n", i, plugin->getParameterName (i).c_str(), plugin->getParameterText (i).c_str());
+        std::printf ("programs: %d\n", plugin->getNumPrograms());
+        plugin->prepare (rate, block);
+        std::printf ("latency: %d\n", plugin->getLatencySamples());
+        return 0;
+    }
+
+    if (command == "snapshot" && argc >= 5)
+    {
+        if (! applyAssignments (*plugin, argc, argv, 5))
+            return 1;
+        if (! plugin->openEditor())
+        {
+            std::fprintf (stderr, "no editor or no display\n");
+            return 1;
+        }
+        vqx::host::Session::pumpMessages (1500);
+        return plugin->saveEditorSnapshot (argv[4]) ? 0 : 1;
+    }
+
+    if (command == "bench")
+    {
+        const double seconds = argc >= 5 ? std::atof (argv[4]) : 60.0;
+        if (! applyAssignments (*plugin, argc, argv, 5))
+            return 1;
+        plugin->setLayout (2, false);
+        plugin->prepare (rate, block);
+
+        const int total = (int) (seconds * rate);
+        std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t) total));
+        std::mt19937 rng (1);
+        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+        for (auto& ch : audio)
+            for (auto& s : ch)
+                s = noise (rng);
+
+        const auto start = std::chrono::steady_clock::now();
+        for (int pos = 0; pos + block <= total; pos += block)
+            plugin->process (audio, pos, block);
+        const auto elapsed = std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now() - start).count();
+        std::printf ("%.1f ns per stereo frame\n", elapsed / (total / block * block));
+        return 0;
+    }
+
+    return usage();
+}
