@@ -24,6 +24,14 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Tests check that a decimal-comma locale changes no number in any file.
+ensure_comma_locale() {
+    locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8"
+}
+
 # The compiler cache only hits across clones when paths are made relative.
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=true
