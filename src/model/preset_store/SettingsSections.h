@@ -14,9 +14,3 @@ bool getXmlAttribute (const juce::XmlElement* first, const juce::String& section
 void setXmlAttribute (juce::XmlElement& root, const juce::String& section,
                       const juce::String& key, const juce::String& value);
 
-// First child of `parent` whose tag equals `tag` ignoring case, or null.
-juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const juce::String& tag);
-
-// The leading decimal integer of a text (optional sign), 0 when there is none.
-// Saturates instead of overflowing, so numbers read from files stay in 64 bits.
-juce::int64 readLeadingInteger (const juce::String& text);

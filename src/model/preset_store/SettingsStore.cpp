@@ -1,6 +1,6 @@
 #include "model/preset_store/SettingsStore.h"
 
-#include "model/preset_store/SettingsFileAccess.h"
+#include "model/params/SettingsXml.h"
 #include "model/preset_store/SettingsSections.h"
 
 #include <limits>
@@ -44,7 +44,7 @@ const juce::String SettingsStore::snapSection { "snap" };
 
 SettingsStore::SettingsStore (const juce::String& fileName)
     : settingsFileName (fileName),
-      settingsFilePath (SettingsFileAccess::fileInLocalData (fileName).getFullPathName())
+      settingsFilePath (juce::File (getLocalDataPath (fileName)).getFullPathName())
 {
 }
 
@@ -62,6 +62,16 @@ std::int64_t SettingsStore::getFileTime() noexcept      { return shared().fileTi
 void SettingsStore::invalidateFileTime() noexcept
 {
     shared().fileTime.store (unknownFileTime);
+}
+
+bool SettingsStore::ensureLocalDataFolder()
+{
+    const juce::File folder (getLocalDataPath ({}));
+    if (folder.getFullPathName().isEmpty())
+        return false;
+    if (! folder.isDirectory())
+        folder.createDirectory();
+    return folder.isDirectory();
 }
 
 void SettingsStore::releaseDocument()
@@ -84,24 +94,24 @@ bool SettingsStore::reloadLocked()
     if (s.document != nullptr && settingsFilePath.isNotEmpty())
     {
         const juce::File file (settingsFilePath);
-        if (file.existsAsFile() && SettingsFileAccess::modificationTimeMs (file) == s.fileTime.load())
+        if (file.existsAsFile() && SettingsXml::getModificationMillis (file) == s.fileTime.load())
             return true;
     }
 
     const juce::ScopedLock fl (s.fileLock);
 
-    if (! SettingsFileAccess::ensureLocalDataFolder())
+    if (! ensureLocalDataFolder())
         return s.document != nullptr;
 
-    settingsFilePath = SettingsFileAccess::fileInLocalData (settingsFileName).getFullPathName();
+    settingsFilePath = juce::File (getLocalDataPath (settingsFileName)).getFullPathName();
     const juce::File file (settingsFilePath);
 
     // The time is taken before reading: a change made while we read moves it again.
-    const auto timeBeforeRead = SettingsFileAccess::modificationTimeMs (file);
-    auto result = SettingsFileAccess::read (file);
+    const auto timeBeforeRead = SettingsXml::getModificationMillis (file);
+    auto result = SettingsXml::readFile (file);
 
     bool success = false;
-    if (result.status == SettingsFileAccess::ReadStatus::missing)
+    if (result.status == SettingsXml::ReadStatus::missing)
     {
         s.document = std::make_unique<juce::XmlElement> (rootTag);
         success = true;
@@ -124,7 +134,7 @@ bool SettingsStore::reloadLocked()
 bool SettingsStore::writeDocumentLocked()
 {
     auto& s = shared();
-    const bool written = SettingsFileAccess::write (*s.document, juce::File (settingsFilePath));
+    const bool written = SettingsXml::writeFile (*s.document, juce::File (settingsFilePath));
     ++s.generation;
     return written;
 }

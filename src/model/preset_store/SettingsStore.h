@@ -56,6 +56,10 @@ public:
     // Deletes the shared document; the last processor calls this. The next use loads again.
     static void releaseDocument();
 
+    // The local data folder, created with its parents when missing; false when it
+    // still does not exist.
+    static bool ensureLocalDataFolder();
+
     static const juce::String snapSection;
 
 private:

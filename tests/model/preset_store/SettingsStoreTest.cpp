@@ -170,18 +170,6 @@ TEST (SettingsSections, LookupRules)
     EXPECT_EQ (root->getChildElement (3)->getTagName(), "fresh");
 }
 
-TEST (SettingsSections, LeadingIntegerSaturates)
-{
-    struct Case { const char* text; juce::int64 value; };
-    const Case cases[] = {
-        { "1000", 1000 }, { " 14abc", 14 }, { "-3", -3 }, { "abc", 0 }, { "", 0 },
-        { "99999999999999999999999", std::numeric_limits<juce::int64>::max() },
-        { "-99999999999999999999999", -std::numeric_limits<juce::int64>::max() },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (readLeadingInteger (c.text), c.value) << c.text;
-}
-
 TEST (HostParameterOrder, MapsBothWaysAndToleratesShortOrders)
 {
     HostParameterOrder order;
