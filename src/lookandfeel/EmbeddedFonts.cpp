@@ -66,6 +66,8 @@ void EmbeddedFonts::deleteInstance()
     delete s.instance.exchange (nullptr, std::memory_order_acq_rel);
 }
 
+bool EmbeddedFonts::hasInstance() noexcept { return slot().instance.load (std::memory_order_acquire) != nullptr; }
+
 juce::Font EmbeddedFonts::makeFont (juce::Typeface::Ptr EmbeddedFonts::*face, float height)
 {
     auto* holder = getInstance();

@@ -18,6 +18,9 @@ public:
     // Called only by the last processor's teardown.
     static void deleteInstance();
 
+    // Whether a holder exists right now (without making one).
+    static bool hasInstance() noexcept;
+
     // Null until the font data is compiled into the plug-in.
     juce::Typeface::Ptr regularTypeface;
     juce::Typeface::Ptr semiBoldTypeface;
