@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
 
     // Reserves room for the slots and appends one snapshot per slot.
     void createSlots (std::vector<ParamSnapshot>& target) const;
+
+    // Once the parameters stand: creates the slots with their product names and
+    // the current values, reads the built-in preset list and makes slot 0 current;
+    // every parameter's default becomes the Default slot's saved value.
+    void initialiseSlots();
 
     int getNumSlots() const noexcept { return numFactorySlots + numUserSlots; }
     bool isSlot (int slot) const noexcept { return slot >= 0 && slot < static_cast<int> (slots.size()); }
@@ -112,3 +118,7 @@ private:
     void buildPresetEntry (juce::XmlElement& entry, const ParamSnapshot& slot) const;
     juce::XmlElement* findEntry (const juce::XmlElement& presets, std::int64_t number, bool liveOnly) const;
 };
+
+// The product's manager: its twenty parameters and 38 slots, every parameter at
+// its default, A and B equal to the Default slot, no slot stored or modified.
+std::unique_ptr<ParamManager> buildParameterTable();

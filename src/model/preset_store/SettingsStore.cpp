@@ -1,5 +1,6 @@
 #include "model/preset_store/SettingsStore.h"
 
+#include "model/params/ParamList.h"
 #include "model/params/SettingsXml.h"
 #include "model/preset_store/SettingsSections.h"
 
@@ -174,6 +175,59 @@ bool SettingsStore::setSetting (const juce::String& section, const juce::String&
 
     setXmlAttribute (*s.document, section, key, value);
     return writeDocumentLocked();
+}
+
+void SettingsStore::applySnapRuler (ParamList& list, int parameterIndex, const juce::String& defaultSpec, bool allowOverride)
+{
+    auto& parameter = list.getParameter (parameterIndex);
+
+    juce::String spec = defaultSpec;
+    if (allowOverride)
+    {
+        const auto key = parameter.getKey();
+        auto& s = shared();
+        const juce::ScopedLock dl (s.documentLock);
+        if (s.document == nullptr)
+            reloadLocked();
+        if (s.document != nullptr)
+            getXmlAttribute (s.document->getFirstChildElement(), snapSection, key, {}, spec);
+    }
+
+    // A specification from the file may be large: no lock is held while it is parsed.
+    parameter.parseRulerSpec (spec);
+}
+
+bool SettingsStore::writeDefaultSnapRulers (ParamList& list)
+{
+    auto& s = shared();
+    const juce::ScopedLock dl (s.documentLock);
+    // Held across the re-read and the write, as in setSetting.
+    const juce::ScopedLock fl (s.fileLock);
+
+    if (! reloadLocked())
+        return false;
+
+    bool added = false;
+    for (int i = 0; i < list.getCount(); ++i)
+    {
+        const auto& parameter = list.getParameter (i);
+        const auto& ticks = parameter.getRulerTicks();
+        if (ticks.isEmpty())
+            continue;
+
+        juce::String existing;
+        if (getXmlAttribute (s.document->getFirstChildElement(), snapSection, parameter.getKey(),
+                             parameter.getAltKey(), existing))
+            continue;
+
+        juce::StringArray texts;
+        for (auto tick : ticks)
+            texts.add (parameter.valueToText (tick));
+        setXmlAttribute (*s.document, snapSection, parameter.getKey(), texts.joinIntoString (","));
+        added = true;
+    }
+
+    return ! added || writeDocumentLocked();
 }
 
 void HostParameterOrder::set (const std::vector<std::int32_t>& hostOrder, int numParameters)
