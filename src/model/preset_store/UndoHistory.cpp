@@ -59,7 +59,7 @@ void UndoHistory::pushPresetSelection (int slot)
 }
 
 void UndoHistory::pushPresetValues (const juce::String& name, const double* values,
-                                    const std::map<juce::String, juce::String>& properties)
+                                    const UndoEntry::Properties& properties)
 {
     auto entry = makeEntry (UndoEntry::presetValues);
     entry.text = name;

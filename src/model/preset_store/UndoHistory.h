@@ -23,6 +23,8 @@ struct UndoEntry
         property = 9
     };
 
+    using Properties = std::map<juce::String, juce::String>;
+
     UndoEntry();
 
     juce::String text;
@@ -33,7 +35,7 @@ struct UndoEntry
     bool isB = false;
     bool linked = false;
     std::map<int, float> parameterValues;
-    std::map<juce::String, juce::String> properties;
+    Properties properties;
     int type = empty;
     juce::uint32 timeStamp = 0;
 };
@@ -53,7 +55,7 @@ public:
     void pushParameterChange (int index, float normalized);
     void pushPresetSelection (int slot);
     void pushPresetValues (const juce::String& name, const double* values,
-                           const std::map<juce::String, juce::String>& properties);
+                           const UndoEntry::Properties& properties);
     void pushABSwitch (bool isB);
 
     // Millisecond counter used for time stamps; tests replace it.
