@@ -427,3 +427,29 @@ TEST_F (UndoRecording, DeletingAUserPresetPurgesItsEntries)
     // A factory slot cannot be deleted.
     EXPECT_FALSE (store->deleteUserPreset());
 }
+
+TEST_F (UndoRecording, ProductTableParametersFlaggedNotForUndo)
+{
+    PresetStateManager product (buildParameterTable().release(), "VQX Gravik.conf");
+    product.undoHistory.setClock ([this] { return now; });
+
+    const int numProductParams = product.getNumParameters();
+    ASSERT_EQ (numProductParams, 20);
+
+    for (int i = 0; i < numProductParams; ++i)
+    {
+        const bool recorded = i != 13 && i != 15 && (i < 16 || i > 18);
+        const int before = product.undoHistory.numUndoable();
+        now += 5000;
+        product.beginGesture (i);
+        product.setNormalizedValue (i, product.getParameter (i).getNormalized() < 0.5f ? 1.0f : 0.0f);
+        product.endGesture (i);
+        EXPECT_EQ (product.undoHistory.numUndoable() - before, recorded ? 1 : 0) << "parameter " << i;
+    }
+
+    UndoEntry threshold;
+    threshold.type = UndoEntry::parameter;
+    threshold.parameterIndex = 6;
+    threshold.normalizedValue = product.getParameter (6).valueToNormalized (-20.0);
+    EXPECT_EQ (product.describeUndoEntry (threshold), "Change \"Thresh.\" parameter value back to -20.0 dB");
+}
