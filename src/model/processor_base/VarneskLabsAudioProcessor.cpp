@@ -328,12 +328,17 @@ void VarneskLabsAudioProcessor::setInstanceName (const juce::String& name, bool 
 
 void VarneskLabsAudioProcessor::chooseAutomaticName (const juce::String& base, bool nameWasEmpty)
 {
+    std::set<juce::String> taken;
+    for (auto* other : liveProcessors().processors)
+        if (other != this)
+            taken.insert (other->instanceName);
+
     for (int n = 1; n <= maxInstanceNumber; ++n)
     {
-        const auto candidate = base + " (" + juce::String (n) + ")";
-        if (! isNameTakenByOther (candidate))
+        auto candidate = base + " (" + juce::String (n) + ")";
+        if (taken.count (candidate) == 0)
         {
-            instanceName = candidate;
+            instanceName = std::move (candidate);
             instanceNameIsAutomatic = nameWasEmpty;
             return;
         }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 using vqx::basetest::TestProcessor;
 
 namespace
@@ -40,6 +43,34 @@ TEST (ProcessorBaseNaming, AutomaticNamesTakeTheFirstFreeNumber)
     EXPECT_FALSE (VarneskLabsAudioProcessor::isInstanceNameFree ("VQX Gravik (1)"));
     EXPECT_FALSE (VarneskLabsAudioProcessor::isInstanceNameFree ("VQX Gravik (2)"));
     EXPECT_TRUE (VarneskLabsAudioProcessor::isInstanceNameFree ("VQX Gravik (3)"));
+}
+
+TEST (ProcessorBaseNaming, InstancesMadeAtTheSameTimeGetDifferentNames)
+{
+    std::vector<std::unique_ptr<TestProcessor>> made (8);
+    std::vector<std::thread> threads;
+    for (auto& slot : made)
+        threads.emplace_back ([&slot] { slot = std::make_unique<TestProcessor>(); });
+    for (auto& t : threads)
+        t.join();
+
+    std::set<juce::String> names;
+    for (auto& p : made)
+        names.insert (p->getInstanceName());
+    EXPECT_EQ (names.size(), made.size());
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ (names.count ("VQX Gravik (" + juce::String (n) + ")"), 1u) << n;
+}
+
+TEST (ProcessorBaseNaming, AllNumbersTaken)
+{
+    std::vector<std::unique_ptr<TestProcessor>> live;
+    for (int n = 0; n < VarneskLabsAudioProcessor::maxInstanceNumber; ++n)
+        live.push_back (std::make_unique<TestProcessor>());
+    ASSERT_EQ (live.back()->getInstanceName(), "VQX Gravik (999)");
+
+    TestProcessor extra;
+    EXPECT_TRUE (extra.getInstanceName().isEmpty());
 }
 
 TEST (ProcessorBaseNaming, UserNames)
