@@ -180,6 +180,7 @@ TEST_F (GlobalParamListTest, DamagedOrForeignFilesAreLeftAlone)
 TEST_F (GlobalParamListTest, FailedSaveKeepsValuesAndFileTime)
 {
     // The folder's name is taken by a regular file: nothing can be created.
+    ASSERT_TRUE (getLocalDataFolder().getParentDirectory().createDirectory());
     ASSERT_TRUE (getLocalDataFolder().replaceWithText ("in the way"));
 
     GlobalParamList list;
