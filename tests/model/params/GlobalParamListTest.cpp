@@ -202,8 +202,11 @@ TEST_F (GlobalParamListTest, ReloadsWhenAnotherInstanceSaves)
     ASSERT_TRUE (b.save());
     setModificationTime (globalFile(), a.getFileTime() + 1500);
 
-    EXPECT_TRUE (a.reloadIfChanged());
+    EXPECT_TRUE (a.checkForReload (5000));
     EXPECT_EQ (a.getParameter (GlobalParamList::useOpenGL).getValue(), 1.0);
+    setModificationTime (globalFile(), a.getFileTime() + 1500);
+    EXPECT_FALSE (a.checkForReload (5999)); // checked at most once a second
+    EXPECT_TRUE (a.checkForReload (6000));
     EXPECT_EQ (a.getFileTime(), SettingsXml::getModificationMillis (globalFile()));
     EXPECT_FALSE (a.reloadIfChanged());
 
