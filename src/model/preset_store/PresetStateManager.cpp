@@ -29,6 +29,8 @@ PresetStateManager::PresetStateManager (ParamManager* manager, const juce::Strin
 {
     jassert (manager != nullptr);
     gestureActive.assign ((size_t) getNumParameters(), false);
+    pendingHostValue = std::vector<std::atomic<float>> ((size_t) getNumParameters());
+    pendingHostFlag = std::vector<std::atomic<bool>> ((size_t) getNumParameters());
     settingsFileName = fileName;
     settingsFilePath = getLocalDataPath (fileName);
     if (settingsFilePath.isNotEmpty())
@@ -227,7 +229,7 @@ void PresetStateManager::restoreSlotFromStore (int slot)
 //==============================================================================
 void PresetStateManager::beginGesture (int index)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (index < 0 || index >= getNumParameters())
         return;
@@ -244,7 +246,7 @@ void PresetStateManager::beginGesture (int index)
 
 void PresetStateManager::setNormalizedValue (int index, float normalized)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (index < 0 || index >= getNumParameters() || ! std::isfinite (normalized))
         return;
@@ -313,7 +315,7 @@ void PresetStateManager::setNormalizedValue (int index, float normalized)
 
 void PresetStateManager::endGesture (int index)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (index < 0 || index >= getNumParameters())
         return;
@@ -342,8 +344,26 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     if (! std::isfinite (normalized))
         return;
 
-    const juce::ScopedLock sl (lock);
+    if (index < 0 || index >= getNumParameters())
+    {
+        // Goes to the shared fallback parameter; harmless, so not worth waiting for.
+        const juce::ScopedTryLock tl (lock);
+        if (tl.isLocked())
+            applyHostValue (index, normalized);
+        return;
+    }
 
+    pendingHostValue[(size_t) index].store (normalized, std::memory_order_relaxed);
+    pendingHostFlag[(size_t) index].store (true, std::memory_order_release);
+    anyPendingHostValue.store (true);
+
+    const juce::ScopedTryLock tl (lock);
+    if (tl.isLocked())
+        applyPendingHostValues();
+}
+
+void PresetStateManager::applyHostValue (int index, float normalized)
+{
     auto& p = getParameter (index);
     if (normalized != p.getNormalized())
     {
@@ -354,10 +374,42 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     }
 }
 
+void PresetStateManager::applyPendingHostValues()
+{
+    if (! anyPendingHostValue.exchange (false))
+        return;
+
+    for (size_t i = 0; i < pendingHostFlag.size(); ++i)
+        if (pendingHostFlag[i].exchange (false, std::memory_order_acq_rel))
+            applyHostValue ((int) i, pendingHostValue[i].load (std::memory_order_relaxed));
+}
+
+PresetStateManager::StoreLock::StoreLock (PresetStateManager& s)
+    : store (s)
+{
+    store.lock.enter();
+}
+
+PresetStateManager::StoreLock::~StoreLock()
+{
+    store.applyPendingHostValues();
+    store.lock.exit();
+
+    // A value parked between the line above and the release would otherwise wait
+    // for the next store operation.
+    for (int attempt = 0; attempt < 2 && store.anyPendingHostValue.load(); ++attempt)
+    {
+        const juce::ScopedTryLock tl (store.lock);
+        if (! tl.isLocked())
+            break; // whoever holds it applies the value when it lets go
+        store.applyPendingHostValues();
+    }
+}
+
 //==============================================================================
 juce::String PresetStateManager::getPresetName (int slot)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (! isValidSlot (slot))
         return "N/A";
@@ -368,7 +420,7 @@ juce::String PresetStateManager::getPresetName (int slot)
 
 bool PresetStateManager::presetNameExists (const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     const auto wanted = name.toLowerCase();
     for (const auto& slot : parameterManager->slots)
@@ -380,13 +432,13 @@ bool PresetStateManager::presetNameExists (const juce::String& name)
 
 void PresetStateManager::storeCurrentValues (juce::XmlElement& target)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     parameterManager->writeCurrentValues (target, false);
 }
 
 void PresetStateManager::loadCurrentValues (const juce::XmlElement& source, bool startFromDefaults)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     recordPresetValues();
     parameterManager->readCurrentValues (source, startFromDefaults);
     refreshComparisonFlags();
@@ -395,7 +447,7 @@ void PresetStateManager::loadCurrentValues (const juce::XmlElement& source, bool
 //==============================================================================
 bool PresetStateManager::selectPreset (int slot)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     // Recorded even for a slot that does not exist; undoing it then returns here.
     UndoEntry entry;
@@ -414,7 +466,7 @@ bool PresetStateManager::selectPreset (int slot)
 
 bool PresetStateManager::selectStep (int direction)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (undoEnabled)
@@ -459,7 +511,7 @@ bool PresetStateManager::selectPreviousPreset()
 
 void PresetStateManager::resetCurrentPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     recordPresetValues();
 
     {
@@ -473,7 +525,7 @@ void PresetStateManager::resetCurrentPreset()
 
 bool PresetStateManager::saveCurrentPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     const juce::ScopedLock fileLock (SettingsStore::getFileLock());
 
     auto& pm = *parameterManager;
@@ -486,7 +538,7 @@ bool PresetStateManager::saveCurrentPreset()
 
 bool PresetStateManager::saveAsUserPreset (int slot, const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     // No free slot (-1) or a slot that does not exist: nothing is written.
     if (! isValidSlot (slot))
@@ -527,7 +579,7 @@ bool PresetStateManager::saveAsUserPreset (int slot, const juce::String& name)
 
 bool PresetStateManager::saveAsDefaultPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     const juce::ScopedLock fileLock (SettingsStore::getFileLock());
     auto& pm = *parameterManager;
 
@@ -553,7 +605,7 @@ bool PresetStateManager::saveAsDefaultPreset()
 
 bool PresetStateManager::revertDefaultPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (undoEnabled)
@@ -589,7 +641,7 @@ bool PresetStateManager::revertDefaultPreset()
 
 void PresetStateManager::switchTo (bool b)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (undoEnabled)
@@ -616,7 +668,7 @@ void PresetStateManager::switchToB()
 
 void PresetStateManager::copyState (bool aToB)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
     auto& target = aToB ? pm.stateB : pm.stateA;
 
@@ -657,7 +709,7 @@ void PresetStateManager::copyBToA()
 
 bool PresetStateManager::renamePreset (int slot, const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (! isValidSlot (slot))
@@ -698,7 +750,7 @@ bool PresetStateManager::renamePreset (int slot, const juce::String& name)
 //==============================================================================
 bool PresetStateManager::undo()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (! undoEnabled || undoHistory.isEmpty())
         return false;
@@ -720,7 +772,7 @@ bool PresetStateManager::undo()
 
 bool PresetStateManager::redo()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (! undoEnabled || ! undoHistory.canRedo())
         return false;
@@ -742,7 +794,7 @@ bool PresetStateManager::redo()
 
 void PresetStateManager::makeInverseEntry (UndoEntry& out, const UndoEntry& entry)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     out = UndoEntry();
@@ -813,7 +865,7 @@ void PresetStateManager::makeInverseEntry (UndoEntry& out, const UndoEntry& entr
 
 void PresetStateManager::applyUndoEntry (const UndoEntry& entry)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     switch (entry.type)
@@ -887,7 +939,7 @@ void PresetStateManager::applyUndoEntry (const UndoEntry& entry)
 
 bool PresetStateManager::deleteUserPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (pm.currentSlot < pm.numFactorySlots)
@@ -1007,7 +1059,7 @@ juce::String PresetStateManager::describeValue (int index, float normalized)
 
 juce::String PresetStateManager::describeUndoEntry (const UndoEntry& entry)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     switch (entry.type)
     {
@@ -1121,7 +1173,7 @@ bool PresetStateManager::writeDefaultSnapRulers()
 
 void PresetStateManager::setHostParameterOrder (const std::vector<std::int32_t>& order)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     HostParameterOrder tables;
     tables.set (order, getNumParameters());
