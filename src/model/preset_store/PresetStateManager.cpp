@@ -126,6 +126,21 @@ void PresetStateManager::applySlot (int slot)
     pm.presetChosen = true;
 }
 
+void PresetStateManager::makeCurrentForced (int slot)
+{
+    auto& pm = *parameterManager;
+    pm.storeCurrentValues();
+    loadSnapshot (pm.slots[(size_t) slot], true);
+
+    if (slot != pm.currentSlot)
+    {
+        pm.currentSlot = slot;
+        pm.selectionChanged = true;
+    }
+
+    pm.presetChosen = true;
+}
+
 void PresetStateManager::loadSnapshot (const ParamSnapshot& snapshot, bool force)
 {
     const int n = getNumParameters();
@@ -151,6 +166,15 @@ void PresetStateManager::record (const UndoEntry& entry)
         return;
 
     undoHistory.push (entry);
+    undoChanged = true;
+}
+
+void PresetStateManager::recordPresetSelection()
+{
+    if (! undoEnabled)
+        return;
+
+    undoHistory.pushPresetSelection (parameterManager->currentSlot);
     undoChanged = true;
 }
 
@@ -450,11 +474,7 @@ bool PresetStateManager::selectPreset (int slot)
     const StoreLock sl (*this);
 
     // Recorded even for a slot that does not exist; undoing it then returns here.
-    UndoEntry entry;
-    entry.type = UndoEntry::presetSelection;
-    entry.slot = parameterManager->currentSlot;
-    entry.timeStamp = undoHistory.now();
-    record (entry);
+    recordPresetSelection();
 
     const bool valid = isValidSlot (slot);
     if (valid)
@@ -469,11 +489,7 @@ bool PresetStateManager::selectStep (int direction)
     const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
-    if (undoEnabled)
-    {
-        undoHistory.pushPresetSelection (pm.currentSlot);
-        undoChanged = true;
-    }
+    recordPresetSelection();
 
     int found = -1;
     for (int s = pm.currentSlot + direction; s >= 0 && s < getNumSlots(); s += direction)
@@ -549,25 +565,14 @@ bool PresetStateManager::saveAsUserPreset (int slot, const juce::String& name)
 
     captureCurrentInto (slot);
     auto& target = pm.slots[(size_t) slot];
-    if (name != target.name)
-    {
-        target.name = name;
-        target.modified = true;
-    }
+    target.setName (name);
 
     // The slot that was current goes back to its stored state, unless it is the
     // very slot being saved into: that would drop the values just captured.
     if (slot != pm.currentSlot)
         restoreSlotFromStore (pm.currentSlot);
 
-    pm.storeCurrentValues();
-    loadSnapshot (target, true);
-    if (slot != pm.currentSlot)
-    {
-        pm.currentSlot = slot;
-        pm.selectionChanged = true;
-    }
-    pm.presetChosen = true;
+    makeCurrentForced (slot);
 
     if (! pm.writeCurrentPresetToFile (settingsFileName))
         return false;
@@ -587,14 +592,7 @@ bool PresetStateManager::saveAsDefaultPreset()
         return false;
 
     captureCurrentInto (0);
-    pm.storeCurrentValues();
-    loadSnapshot (pm.slots.front(), true);
-    if (pm.currentSlot != 0)
-    {
-        pm.currentSlot = 0;
-        pm.selectionChanged = true;
-    }
-    pm.presetChosen = true;
+    makeCurrentForced (0);
 
     if (! pm.writeCurrentPresetToFile (settingsFileName))
         return false;
@@ -618,16 +616,7 @@ bool PresetStateManager::revertDefaultPreset()
     const juce::ScopedLock fileLock (SettingsStore::getFileLock());
 
     if (getNumSlots() > 0)
-    {
-        pm.storeCurrentValues();
-        loadSnapshot (pm.slots.front(), true);
-        if (pm.currentSlot != 0)
-        {
-            pm.currentSlot = 0;
-            pm.selectionChanged = true;
-        }
-        pm.presetChosen = true;
-    }
+        makeCurrentForced (0);
 
     const bool marked = pm.markPresetDeletedInFile (settingsFileName, 0);
 

@@ -121,9 +121,11 @@ private:
     void applyPendingHostValues();
     void loadStoredPresets();
     void applySlot (int slot);
+    void makeCurrentForced (int slot);
     void loadSnapshot (const ParamSnapshot& snapshot, bool force);
     void refreshComparisonFlags();
     void record (const UndoEntry& entry);
+    void recordPresetSelection();
     void recordPresetValues();
     bool selectStep (int direction);
     void switchTo (bool b);
