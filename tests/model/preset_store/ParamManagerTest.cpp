@@ -1,4 +1,5 @@
 #include "ParamManagerFixture.h"
+#include "model/params/CommaLocale.h"
 
 #include <cmath>
 #include <limits>
@@ -65,6 +66,30 @@ TEST_F (ParamManagerTest, SnapshotRoundTripThroughLogicalIsBitExact)
         param (i).setValue (true, param (i).getMinimum());
     m->readCurrentValues (*reparsed, false);
 
+    for (int i = 0; i < numTestParams - 1; ++i)
+        EXPECT_EQ (param (i).getValue(), values[i]) << i;
+}
+
+TEST_F (ParamManagerTest, SnapshotTextDoesNotDependOnTheLocale)
+{
+    const double values[] = { 123.5, -12.25, 2.75, 1.0, 0.125 };
+    for (int i = 0; i < numTestParams; ++i)
+        param (i).setValue (true, values[i]);
+
+    juce::XmlElement inC ("preset");
+    m->writeCurrentValues (inC, true);
+
+    CommaLocale comma;
+    if (! comma.ok())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    juce::XmlElement inComma ("preset");
+    m->writeCurrentValues (inComma, true);
+    EXPECT_EQ (inComma.toString(), inC.toString());
+
+    for (int i = 0; i < numTestParams; ++i)
+        param (i).setValue (true, param (i).getMinimum());
+    m->readCurrentValues (inComma, false);
     for (int i = 0; i < numTestParams - 1; ++i)
         EXPECT_EQ (param (i).getValue(), values[i]) << i;
 }
