@@ -212,10 +212,6 @@ TEST (ProcessorBasePrograms, SlotsAsPrograms)
 TEST (ProcessorBasePrepare, RateDependentParametersAreMarkedOnANewRate)
 {
     TestProcessor p;
-    auto clearAll = [&] {
-        for (int i = 0; i < p.getNumStoreParameters(); ++i)
-            p.getParameterAt (i).takeChanged (0xffff);
-    };
     auto markedIndices = [&] {
         std::vector<int> marked;
         for (int i = 0; i < p.getNumStoreParameters(); ++i)
@@ -229,13 +225,13 @@ TEST (ProcessorBasePrepare, RateDependentParametersAreMarkedOnANewRate)
             rateDependent.push_back (i);
     ASSERT_FALSE (rateDependent.empty());
 
-    clearAll();
+    p.clearAllMarks();
     p.prepare (44100.0, 512);
     EXPECT_EQ (markedIndices(), rateDependent);
     EXPECT_TRUE (p.prepared);
     EXPECT_EQ (p.housekeepingFrameCount, 0);
 
-    clearAll();
+    p.clearAllMarks();
     p.prepare (44100.0, 256);
     EXPECT_TRUE (markedIndices().empty());
 
