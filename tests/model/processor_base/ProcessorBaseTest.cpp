@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -295,4 +297,37 @@ TEST (ProcessorBaseBlocks, HousekeepingRotatesOneParameterPerChunk)
     p.processBlockHousekeeping (32);
     EXPECT_EQ (p.housekeepingFrameCount, 0);
     EXPECT_EQ (p.applied.back(), 0);
+}
+
+TEST (ProcessorBaseBlocks, TheAudioThreadServesAWaitingEditorAfterItsChunk)
+{
+    TestProcessor p;
+    p.prepare (44100.0, 512);
+    for (int id = 0; id < 5; ++id)
+        p.requestValue (id);
+
+    std::atomic<bool> stop { false }, rendering { false };
+    std::thread audio ([&] {
+        // One long block: the lock stays with the audio thread throughout.
+        const juce::ScopedLock lock (p.getCallbackLock());
+        rendering = true;
+        while (! stop)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            p.processBlockHousekeeping (32);
+        }
+    });
+    while (! rendering)
+        std::this_thread::yield();
+
+    p.serveRequestsAsReader();
+    stop = true;
+    audio.join();
+
+    for (int id = 0; id < 5; ++id)
+    {
+        EXPECT_TRUE (p.isUpdated (id)) << id;
+        EXPECT_DOUBLE_EQ (static_cast<double> (p.getValue (id)), id * 1.5) << id;
+    }
+    EXPECT_FALSE (p.isUpdated (5));
 }

@@ -45,6 +45,11 @@ public:
             buffer.applyGain (ch, 0, buffer.getNumSamples(), 2.0);
     }
 
+    juce::var getDataValue (int id) override
+    {
+        return id >= 0 && id < 9 ? juce::var (id * 1.5) : juce::var();
+    }
+
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 
