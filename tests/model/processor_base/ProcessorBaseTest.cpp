@@ -288,10 +288,25 @@ TEST (ProcessorBaseBlocks, HousekeepingRotatesOneParameterPerChunk)
     p.markAllForDsp();
     p.applied.clear();
 
-    p.processBlockHousekeeping (32);
-    p.processBlockHousekeeping (32);
-    p.processBlockHousekeeping (6);
-    EXPECT_EQ (p.applied, (std::vector<int> { 1, 2 }));
+    vqx::rt::resetCounts();
+    {
+        vqx::rt::ScopedAudioThread audio;
+        const juce::ScopedLock lock (p.getCallbackLock());
+        p.processBlockHousekeeping (32);
+        p.processBlockHousekeeping (32);
+        p.processBlockHousekeeping (6);
+        p.applyPendingParameterChanges();
+    }
+    if (vqx::rt::isAvailable())
+    {
+        EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
+        EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
+    }
+    ASSERT_EQ (p.applied.size(), 18u); // two by the rotation, 512 / 32 by the flow
+    EXPECT_EQ (p.applied[0], 1);
+    EXPECT_EQ (p.applied[1], 2);
+    p.applied.clear();
+    p.markAllForDsp();
 
     p.housekeepingFrameCount = VarneskLabsAudioProcessor::housekeepingCounterLimit - 10;
     p.processBlockHousekeeping (32);

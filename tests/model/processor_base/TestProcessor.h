@@ -26,6 +26,7 @@ public:
     {
         if (addMeter)
             meter = addGainReductionMeterForAax();
+        applied.reserve (4096);
     }
 
     ~TestProcessor() override = default;
