@@ -11,7 +11,6 @@ const juce::String productName ("VQX Gravik");
 const juce::String settingsFileName ("VQX Gravik.conf");
 const juce::String initialStateVersion ("1.0.5");
 
-
 // Every live processor of the plug-in in this process, and the lock that
 // guards it and every instance's name. Taken before the fonts' lock and before
 // the settings document's lock.
