@@ -73,15 +73,9 @@ bool TimeParameter::parseTime (const juce::String& text, bool typed, double& out
                 v = asSeconds;
         }
     }
-    else if (getMinimumText().isNotEmpty() && text.equalsIgnoreCase (getMinimumText()))
+    else
     {
-        v = getMinimum();
-        ok = true;
-    }
-    else if (getMaximumText().isNotEmpty() && text.equalsIgnoreCase (getMaximumText()))
-    {
-        v = getMaximum();
-        ok = true;
+        ok = readEndText (text, false, v);
     }
 
     out = v;
