@@ -2,6 +2,8 @@
 
 #include "model/params/NumberText.h"
 
+#include <cmath>
+
 int TimeParameter::decimalsForTime (double milliseconds)
 {
     if (milliseconds < 1.0)
@@ -65,6 +67,13 @@ bool TimeParameter::parseTime (const juce::String& text, bool typed, double& out
         {
             if (pieces[1].equalsIgnoreCase ("s") || pieces[1].equalsIgnoreCase ("sec"))
                 v *= 1000.0;
+
+            // Seconds too large for a double are as unreadable as "inf".
+            if (! std::isfinite (v))
+            {
+                out = getValue();
+                return false;
+            }
         }
         else if (pieces.size() == 1 && typed && v < getMinimum())
         {
