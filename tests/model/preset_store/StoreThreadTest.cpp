@@ -113,8 +113,11 @@ TEST_F (StoreThreads, HostAutomationNeverWaitsForABusyStore)
         store->setNormalizedValueFromHost (iKnee, 0.8f);
         store->setNormalizedValueFromHost (iFreq, 1.0f);
     }
-    EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
-    EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
+    if (vqx::rt::isAvailable())
+    {
+        EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
+        EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
+    }
     EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.5f); // parked, not yet applied
 
     release = true;
