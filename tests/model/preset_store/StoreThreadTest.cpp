@@ -120,11 +120,13 @@ TEST_F (StoreThreads, HostAutomationNeverWaitsForABusyStore)
     }
     EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.5f); // parked, not yet applied
 
+    EXPECT_FALSE (store->applyParkedHostValues());
     release = true;
     editor.join();
 
     // The next store operation applies the latest parked values.
     (void) store->getPresetName (0);
+    EXPECT_TRUE (store->applyParkedHostValues());
     EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.8f);
     EXPECT_FLOAT_EQ (param (iFreq).getNormalized(), 1.0f);
     EXPECT_TRUE (store->presetModified);
