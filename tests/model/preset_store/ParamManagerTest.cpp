@@ -161,6 +161,21 @@ TEST_F (ParamManagerTest, PartialEntryChangesOnlyItsNamedParameters)
     EXPECT_EQ (param (pRatio).getValue(), 2.5);
 }
 
+TEST_F (ParamManagerTest, ApplyingASlotLeavesParametersKeptOnPresetLoad)
+{
+    auto& slot = m->slots[2];
+    slot.setValue (pQuality, 0.0);
+    slot.setValue (pRatio, 8.0);
+    slot.setSavedValue (pRatio, 7.0);
+    m->properties["stale"] = "x";
+
+    m->applySnapshot (slot);
+    EXPECT_EQ (param (pQuality).getValue(), 2.0);
+    EXPECT_EQ (param (pRatio).getValue(), 8.0);
+    EXPECT_EQ (param (pRatio).getDefault(), 7.0);
+    EXPECT_TRUE (m->properties.empty());
+}
+
 TEST_F (ParamManagerTest, CompleteReadStartsFromControlDefaultsAndDeclaredProperties)
 {
     m->propertyKeys.insert ("colour");
