@@ -36,6 +36,11 @@ public:
     // style weight (0 ... 1).
     static DetectorTimes detectorTimes (double attackSeconds, double weight) noexcept;
 
+    // Quality of the side-chain high-pass (corner fixed at 35.15 Hz) for the SC filter
+    // frequency in hertz: the frequency sets how far up the roll-off reaches.
+    // Frequencies below the control's range (40 Hz) get the quality of 40 Hz.
+    static double sideChainHighPassQ (double hertz) noexcept;
+
     TesmarCompressor();
     virtual ~TesmarCompressor() = default;
 
