@@ -180,10 +180,7 @@ void TesmarCompressor::detect (const MonoBlock& input, MonoBlock& level) noexcep
     MonoBlock work;
     work.count = n;
     for (int i = 0; i < n; ++i)
-    {
-        const double x = input.samples[i];
-        work.samples[i] = x == x ? std::clamp (x, -kMaxSideChain, kMaxSideChain) : 0.0;
-    }
+        work.samples[i] = saneSample (input.samples[i]);
 
     sideChainFilter.process (work);
     if (phaseRotatorOn)
@@ -210,7 +207,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
 
     double* t = gain.samples;
     for (int i = 0; i < n; ++i)
-        t[i] = 1.0 - curveGain (saneLevel (level.samples[i]), usePower);
+        t[i] = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
 
     if (! dualRelease)
     {

@@ -152,9 +152,9 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
     gain.count = n;
     for (int i = 0; i < n; ++i)
     {
-        // A level that is not a number reaches the solve, which then keeps the last gain.
+        // A non-finite level reaches the solve, which then keeps the last gain.
         const double x = level.samples[i];
-        gain.samples[i] = solve (x > kMaxSideChain ? kMaxSideChain : x);
+        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x);
     }
 
     gainSmoother.postFilter.process (gain.samples, n);
