@@ -66,3 +66,28 @@ void FeedbackBlock32 (benchmark::State& state) { runBlocks<TesmarCompressorFeedb
 
 BENCHMARK (FeedForwardBlock32)->Arg (0)->Arg (1)->ArgName ("dualRelease");
 BENCHMARK (FeedbackBlock32)->Arg (0)->Arg (1)->ArgName ("dualRelease");
+
+namespace
+{
+// Parameter changes may be applied between chunks on the audio thread: what a curve
+// design costs there.
+template <typename Compressor>
+void designCurve (benchmark::State& state)
+{
+    Compressor comp;
+    comp.setSampleRate (kRate);
+    double ratio = 1.1;
+    for (auto _ : state)
+    {
+        comp.setCurve (0, 1, ratio, 0.5, 0.05);
+        ratio = ratio > 10.8 ? 1.1 : ratio + 0.1;
+        benchmark::ClobberMemory();
+    }
+}
+
+void FeedForwardSetCurve (benchmark::State& state) { designCurve<TesmarCompressor> (state); }
+void FeedbackSetCurve (benchmark::State& state) { designCurve<TesmarCompressorFeedback> (state); }
+} // namespace
+
+BENCHMARK (FeedForwardSetCurve);
+BENCHMARK (FeedbackSetCurve);
