@@ -46,14 +46,14 @@ void HalfBandFilter::init (unsigned taps, double gain, int frameChannels)
     {
         const double a = (i - 0.5 * (t - 1)) * 0.5;
         if (a == 0.0)
-            h[(size_t) i] = 1.0;
+            h[(std::size_t) i] = 1.0;
         else if (std::floor (a) == a)
-            h[(size_t) i] = 0.0;
+            h[(std::size_t) i] = 0.0;
         else
-            h[(size_t) i] = std::sin (pi * a) / (pi * a);
+            h[(std::size_t) i] = std::sin (pi * a) / (pi * a);
     }
     for (int j = 0; j < t; ++j)
-        h[(size_t) j] *= window (static_cast<double> (j) / static_cast<double> (t - 1));
+        h[(std::size_t) j] *= window (static_cast<double> (j) / static_cast<double> (t - 1));
 
     double sum = 0.0;
     for (double v : h)
@@ -63,18 +63,18 @@ void HalfBandFilter::init (unsigned taps, double gain, int frameChannels)
 
     const int q = t >> 1;
     const int n = q + (q & 1);
-    AlignedBuffer newTaps (static_cast<size_t> (n));
+    AlignedBuffer newTaps (static_cast<std::size_t> (n));
     for (int i = 0; i < t; ++i)
         if (i != q && (i & 1) != (q & 1))
-            newTaps[(size_t) (i >> 1)] = h[(size_t) i] * gain;
+            newTaps[(std::size_t) (i >> 1)] = h[(std::size_t) i] * gain;
 
     // The phase taps are symmetric, so each pair of samples shares one multiply.
-    AlignedBuffer newHalf (static_cast<size_t> (n / 2));
+    AlignedBuffer newHalf (static_cast<std::size_t> (n / 2));
     for (int k = 0; k < n / 2; ++k)
-        newHalf[(size_t) k] = newTaps[(size_t) k];
+        newHalf[(std::size_t) k] = newTaps[(std::size_t) k];
 
     const int l = q + 1;
-    AlignedBuffer newHistory (static_cast<size_t> ((headroomFrames + 2 * l + tailFrames) * frameChannels));
+    AlignedBuffer newHistory (static_cast<std::size_t> ((headroomFrames + 2 * l + tailFrames) * frameChannels));
 
     phaseTaps = std::move (newTaps);
     halfTaps = std::move (newHalf);
@@ -84,7 +84,7 @@ void HalfBandFilter::init (unsigned taps, double gain, int frameChannels)
     windowLength = l;
     writePosition = l;
     channels = frameChannels;
-    centreTap = h[(size_t) q] * gain;
+    centreTap = h[(std::size_t) q] * gain;
 }
 
 void HalfBandFilter::reset() noexcept
@@ -98,10 +98,10 @@ int HalfBandFilter::filterBlock (const double* input, unsigned stride, unsigned 
     const int w = channels;
     const int p = writePosition;
     const int c = static_cast<int> (count);
-    const size_t step = stride * static_cast<size_t> (w);
+    const std::size_t step = stride * static_cast<std::size_t> (w);
     for (int i = 0; i < c; ++i)
         for (int ch = 0; ch < w; ++ch)
-            history[(p - 1 - i) * w + ch] = input[(size_t) i * step + (size_t) ch];
+            history[(p - 1 - i) * w + ch] = input[(std::size_t) i * step + (std::size_t) ch];
 
     const int base = p - c;
     const auto& kernels = halfband::getKernels();
@@ -117,7 +117,7 @@ void HalfBandFilter::wrap (int base, unsigned count) noexcept
         return;
     }
     std::memcpy (history + windowLength * channels, history + base * channels,
-                 static_cast<size_t> (windowLength * channels) * sizeof (double));
+                 static_cast<std::size_t> (windowLength * channels) * sizeof (double));
     writePosition = windowLength;
 }
 
