@@ -1,12 +1,13 @@
 #include "dsp/engine/CompressorEngine.h"
 
+#include "dsp/compressor/GainCurve.h"
+
 #include <cmath>
 
 namespace vqx::dsp
 {
 namespace
 {
-const double kGainFloor = std::exp (-200.0 * 2.302585092994046 / 20.0);
 const double kDbPerLn = 20.0 / 2.302585092994046;
 } // namespace
 
@@ -38,8 +39,7 @@ double CompressorEngine::getGainReductionDb() const noexcept
 {
     const TesmarCompressor* c = isMonoPathActive() ? monoPath.section.activeCompressors[0]
                                                    : stereoPath.section.activeCompressors[0];
-    const auto& meter = c->gainMeter;
-    const double v = meter.invert ? 1.0 - meter.value() : meter.value();
+    const double v = c->getFastMeterGain();
     if (! (v >= kGainFloor))
         return -200.0;
     return std::log (v) * kDbPerLn;

@@ -36,6 +36,7 @@ inline void makeCompressing (CompressorEngine& e)
     forEachCompressor (e, [] (TesmarCompressor& c) {
         c.setCurve (0, 1, 8.0, 0.5, 0.05);
         c.setTimes (0.001, 0.05, 0.0, 1.0);
+        c.setMeterSpeed (1);
     });
 }
 
