@@ -124,22 +124,38 @@ void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
     std::copy (io, io + n, unsat);
 
     preShelf.process (io, frames);
-    for (int i = 0; i < frames; ++i)
+    if constexpr (Channels == 2)
     {
-        double* f = io + i * Channels;
-        if constexpr (Channels == 2)
+#if defined(__SSE2__)
+        // The bias of each frame is the one left by the previous frame.
+        const __m128d driveV = _mm_set1_pd (drive), step = _mm_set1_pd (biasCoefficient);
+        __m128d b = _mm_loadu_pd (bias);
+        for (int i = 0; i < frames; ++i)
         {
+            const __m128d y = saturatePair (_mm_mul_pd (_mm_loadu_pd (io + 2 * i), driveV), b);
+            b = _mm_add_pd (b, _mm_mul_pd (y, step));
+            _mm_storeu_pd (io + 2 * i, _mm_div_pd (y, driveV));
+        }
+        _mm_storeu_pd (bias, b);
+#else
+        for (int i = 0; i < frames; ++i)
+        {
+            double* f = io + 2 * i;
             const auto y = saturateStereo (f[0] * drive, f[1] * drive, bias[0], bias[1]);
             bias[0] += y.left * biasCoefficient;
             bias[1] += y.right * biasCoefficient;
             f[0] = y.left / drive;
             f[1] = y.right / drive;
         }
-        else
+#endif
+    }
+    else
+    {
+        for (int i = 0; i < frames; ++i)
         {
-            const double y = saturateMono (f[0] * drive, bias[0]);
+            const double y = saturateMono (io[i] * drive, bias[0]);
             bias[0] += y * biasCoefficient;
-            f[0] = y / drive;
+            io[i] = y / drive;
         }
     }
     postShelf.process (io, frames);

@@ -390,3 +390,53 @@ TEST (EngineSafety, NoAllocationWhileChangingEveryField)
     EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
 }
 } // namespace
+
+namespace
+{
+TEST (EngineReadout, GainReductionFloorsAtMinus200Db)
+{
+    CompressorEngine e;
+    auto& meter = e.stereoPath.section.compressorL.gainMeter; // inverted: value is the reduction
+    ASSERT_TRUE (meter.invert);
+    struct Case { double reduction; double db; };
+    for (auto c : { Case { 0.0, 0.0 }, Case { 0.9, -20.0 }, Case { 1.0 - 1e-11, -200.0 }, Case { 1.0, -200.0 }, Case { 2.0, -200.0 } })
+    {
+        meter.release.y1 = c.reduction;
+        EXPECT_NEAR (e.getGainReductionDb(), c.db, 1e-9) << c.reduction;
+    }
+    meter.release.y1 = 1.0;
+    EXPECT_EQ (e.getGainReductionDb(), -200.0);
+
+    // The mono path's first compressor answers while the mono path is active.
+    e.stereoMode = 0;
+    EXPECT_EQ (e.getGainReductionDb(), 0.0);
+    e.monoPath.section.compressorL.gainMeter.release.y1 = 0.5;
+    EXPECT_NEAR (e.getGainReductionDb(), -6.0206, 1e-4);
+}
+
+TEST (EngineRates, DualReleaseFollowsTheSampleRate)
+{
+    CompressorEngine e;
+    start (e, 2, 44100);
+    auto& section = e.stereoPath.section;
+    section.setDualRelease (true, 0.28, 9.7, 2.1);
+    e.prepare (96000);
+    e.reset();
+
+    TesmarCompressor fresh;
+    fresh.setSampleRate (2 * 96000.0);
+    fresh.setDualRelease (true, 0.28, 9.7, 2.1);
+    for (const TesmarCompressor* c : section.activeCompressors)
+    {
+        EXPECT_TRUE (c->dualRelease);
+        EXPECT_EQ (c->gainSmoother.slowAttackCoefficient, fresh.gainSmoother.slowAttackCoefficient);
+        EXPECT_EQ (c->gainSmoother.slowReleaseCoefficient, fresh.gainSmoother.slowReleaseCoefficient);
+        EXPECT_EQ (c->sampleRate, 192000.0);
+    }
+
+    // Switched off, it stays off at a new rate.
+    section.setDualRelease (false, 0.28, 9.7, 2.1);
+    e.prepare (44100);
+    EXPECT_FALSE (section.activeCompressors[0]->dualRelease);
+}
+} // namespace
