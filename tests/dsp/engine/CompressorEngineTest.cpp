@@ -440,3 +440,73 @@ TEST (EngineRates, DualReleaseFollowsTheSampleRate)
     EXPECT_FALSE (section.activeCompressors[0]->dualRelease);
 }
 } // namespace
+
+namespace
+{
+TEST (EngineModes, DeltaIgnoresOutputGainOnBothPaths)
+{
+    for (bool mono : { false, true })
+    {
+        CompressorEngine e;
+        makeCompressing (e);
+        start (e, 1, 96000); // host-rate processing: delta is exactly processed - input
+        e.stereoMode = mono ? 0 : 1;
+        e.stereoPath.section.delta = e.monoPath.section.delta = true;
+        e.stereoPath.outputGain = e.monoPath.outputGain = 2.0;
+        e.stereoPath.section.makeup[0] = e.stereoPath.section.makeup[1] = 3.0;
+        e.monoPath.section.makeup[0] = 3.0;
+        const auto in = sine (3000, 200, 96000, 0.9, 0.9);
+        const auto out = runStereo (e, in);
+
+        CompressorEngine plain;
+        makeCompressing (plain);
+        start (plain, 1, 96000);
+        plain.stereoMode = e.stereoMode;
+        const auto processed = runStereo (plain, in);
+        double largest = 0.0;
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            // processed (makeup 1, output gain 1) minus input
+            ASSERT_NEAR (out[i], processed[i] - in[i], 1e-12) << mono << " " << i;
+            largest = std::max (largest, std::abs (out[i]));
+        }
+        EXPECT_GT (largest, 0.1);
+    }
+}
+
+TEST (EngineModes, LiveDetectsAtRaisedRateAndAppliesAtHostRate)
+{
+    CompressorEngine e;
+    start (e, 0, 44100);
+    EXPECT_EQ (e.stereoPath.section.compressorL.sampleRate, 176400.0);
+    EXPECT_EQ (e.monoPath.section.feedbackR.sampleRate, 176400.0);
+    EXPECT_EQ (e.stereoPath.section.saturationFadeLength, 1588);
+    EXPECT_EQ (e.stereoPath.liveUpFilter.count, 4);
+    EXPECT_EQ (e.monoPath.liveDownFilter.count, 4);
+
+    // Precise at 48 kHz runs everything at the raised rate.
+    start (e, 2, 48000);
+    EXPECT_EQ (e.stereoPath.section.compressorR.sampleRate, 192000.0);
+    EXPECT_EQ (e.stereoPath.section.saturationFadeLength, 6912);
+}
+
+TEST (EngineBypass, MonoBusBypassPassesTheDelayedInput)
+{
+    for (int quality : { 0, 2 })
+    {
+        CompressorEngine e;
+        makeCompressing (e);
+        e.monoPath.bypassParam = true;
+        e.monoPath.quality = quality;
+        e.prepare (44100);
+        e.reset();
+        e.forcedMono = true;
+        const auto in = noise (3000, 31, 0.9);
+        const auto out = runMono (e, in);
+        const size_t latency = static_cast<size_t> (e.getLatencySamples());
+        EXPECT_EQ (latency, quality == 0 ? 0u : 184u);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ (out[i], i >= latency ? in[i - latency] : 0.0) << quality << " " << i;
+    }
+}
+} // namespace
