@@ -151,7 +151,11 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
     const int n = std::clamp (level.count, 0, kBlockCapacity);
     gain.count = n;
     for (int i = 0; i < n; ++i)
-        gain.samples[i] = solve (saneLevel (level.samples[i]));
+    {
+        // A level that is not a number reaches the solve, which then keeps the last gain.
+        const double x = level.samples[i];
+        gain.samples[i] = solve (x > kMaxSideChain ? kMaxSideChain : x);
+    }
 
     gainSmoother.postFilter.process (gain.samples, n);
     updateGainMeters (gain);
