@@ -28,8 +28,10 @@ protected:
     void TearDown() override { hb::setInstructionSet (hb::getBestInstructionSet()); }
 };
 
-INSTANTIATE_TEST_SUITE_P (Kernels, HalfBand, ::testing::Values (hb::InstructionSet::baseline, hb::InstructionSet::avx2),
-                          [] (const auto& p) { return p.param == hb::InstructionSet::avx2 ? "Avx2" : "Baseline"; });
+INSTANTIATE_TEST_SUITE_P (Kernels, HalfBand, ::testing::Values (hb::InstructionSet::baseline, hb::InstructionSet::avx2, hb::InstructionSet::avx512),
+                          [] (const auto& p) {
+                              return p.param == hb::InstructionSet::avx512 ? "Avx512" : (p.param == hb::InstructionSet::avx2 ? "Avx2" : "Baseline");
+                          });
 
 std::vector<double> noise (size_t n, unsigned seed)
 {
