@@ -9,89 +9,41 @@ namespace vqx::dsp::halfband
 namespace
 {
 #if defined(__SSE2__)
-// Each output keeps two accumulators, one for the even and one for the odd tap
-// pairs, added at the end: the same order for every output, so an output's
-// value does not depend on which group or block it was computed in.
-template <int W>
-void sumsSse2 (const double* x, const double* halfTaps, int halfCount, int n, int count, double* sums) noexcept
+namespace sse2
 {
-    // One vector holds 2 / W outputs; four vectors run side by side.
-    constexpr int perVector = 2 / W;
-    const int last = n - 1;
-    const int pairs = halfCount & ~1;
-    const auto term = [] (__m128d acc, __m128d t, const double* a, const double* b) noexcept {
-        return _mm_add_pd (acc, _mm_mul_pd (t, _mm_add_pd (_mm_loadu_pd (a), _mm_loadu_pd (b))));
-    };
-    int j = 0;
-    for (; j + 3 * perVector < count; j += 4 * perVector)
-    {
-        __m128d e0 = _mm_setzero_pd(), e1 = _mm_setzero_pd(), e2 = _mm_setzero_pd(), e3 = _mm_setzero_pd();
-        __m128d o0 = _mm_setzero_pd(), o1 = _mm_setzero_pd(), o2 = _mm_setzero_pd(), o3 = _mm_setzero_pd();
-        const double* lo = x + j * W;
-        const double* hi = x + (j + last) * W;
-        int k = 0;
-        for (; k < pairs; k += 2, lo += 2 * W, hi -= 2 * W)
-        {
-            const __m128d t = _mm_set1_pd (halfTaps[k]);
-            const __m128d u = _mm_set1_pd (halfTaps[k + 1]);
-            e0 = term (e0, t, lo, hi);
-            e1 = term (e1, t, lo + 2, hi + 2);
-            e2 = term (e2, t, lo + 4, hi + 4);
-            e3 = term (e3, t, lo + 6, hi + 6);
-            o0 = term (o0, u, lo + W, hi - W);
-            o1 = term (o1, u, lo + W + 2, hi - W + 2);
-            o2 = term (o2, u, lo + W + 4, hi - W + 4);
-            o3 = term (o3, u, lo + W + 6, hi - W + 6);
-        }
-        if (k < halfCount)
-        {
-            const __m128d t = _mm_set1_pd (halfTaps[k]);
-            e0 = term (e0, t, lo, hi);
-            e1 = term (e1, t, lo + 2, hi + 2);
-            e2 = term (e2, t, lo + 4, hi + 4);
-            e3 = term (e3, t, lo + 6, hi + 6);
-        }
-        _mm_storeu_pd (sums + j * W, _mm_add_pd (e0, o0));
-        _mm_storeu_pd (sums + j * W + 2, _mm_add_pd (e1, o1));
-        _mm_storeu_pd (sums + j * W + 4, _mm_add_pd (e2, o2));
-        _mm_storeu_pd (sums + j * W + 6, _mm_add_pd (e3, o3));
-    }
-    for (; j < count; j += perVector)
-    {
-        __m128d e0 = _mm_setzero_pd(), o0 = _mm_setzero_pd();
-        const double* lo = x + j * W;
-        const double* hi = x + (j + last) * W;
-        int k = 0;
-        for (; k < pairs; k += 2, lo += 2 * W, hi -= 2 * W)
-        {
-            e0 = term (e0, _mm_set1_pd (halfTaps[k]), lo, hi);
-            o0 = term (o0, _mm_set1_pd (halfTaps[k + 1]), lo + W, hi - W);
-        }
-        if (k < halfCount)
-            e0 = term (e0, _mm_set1_pd (halfTaps[k]), lo, hi);
-        _mm_storeu_pd (sums + j * W, _mm_add_pd (e0, o0));
-    }
-}
+// No fused multiply-add here: the product is rounded before the sum.
+struct Vec
+{
+    static constexpr int width = 2;
+    static __m128d zero() noexcept { return _mm_setzero_pd(); }
+    static __m128d set1 (double v) noexcept { return _mm_set1_pd (v); }
+    static __m128d load (const double* p) noexcept { return _mm_loadu_pd (p); }
+    static void store (double* p, __m128d v) noexcept { _mm_storeu_pd (p, v); }
+    static __m128d add (__m128d a, __m128d b) noexcept { return _mm_add_pd (a, b); }
+    static __m128d mulAdd (__m128d a, __m128d b, __m128d c) noexcept { return _mm_add_pd (_mm_mul_pd (a, b), c); }
+};
 #else
-template <int W>
-void sumsSse2 (const double* x, const double* halfTaps, int halfCount, int n, int count, double* sums) noexcept
+namespace scalar
 {
-    for (int j = 0; j < count; ++j)
-        for (int c = 0; c < W; ++c)
-        {
-            double even = 0.0, odd = 0.0;
-            for (int k = 0; k < halfCount; ++k)
-            {
-                const double term = halfTaps[k] * (x[(j + k) * W + c] + x[(j + n - 1 - k) * W + c]);
-                if ((k & 1) == 0)
-                    even = even + term;
-                else
-                    odd = odd + term;
-            }
-            sums[j * W + c] = even + odd;
-        }
-}
+// Two plain doubles, so that a vector always holds whole stereo frames.
+struct Vec
+{
+    struct Pair
+    {
+        double a, b;
+    };
+    static constexpr int width = 2;
+    static Pair zero() noexcept { return { 0.0, 0.0 }; }
+    static Pair set1 (double v) noexcept { return { v, v }; }
+    static Pair load (const double* p) noexcept { return { p[0], p[1] }; }
+    static void store (double* p, Pair v) noexcept { p[0] = v.a; p[1] = v.b; }
+    static Pair add (Pair x, Pair y) noexcept { return { x.a + y.a, x.b + y.b }; }
+    static Pair mulAdd (Pair x, Pair y, Pair z) noexcept { return { x.a * y.a + z.a, x.b * y.b + z.b }; }
+};
 #endif
+
+#include "dsp/engine/HalfBandSums.inl"
+} // namespace
 
 Kernels kernelsFor (InstructionSet set) noexcept
 {
@@ -131,7 +83,11 @@ Selection& selection() noexcept
 [[maybe_unused]] const Selection& initialSelection = selection();
 } // namespace
 
-Kernels baselineKernels() noexcept { return { &sumsSse2<2>, &sumsSse2<1> }; }
+#if defined(__SSE2__)
+Kernels baselineKernels() noexcept { return { &sse2::stereoSums, &sse2::monoSums }; }
+#else
+Kernels baselineKernels() noexcept { return { &scalar::stereoSums, &scalar::monoSums }; }
+#endif
 
 const Kernels& getKernels() noexcept { return selection().kernels; }
 InstructionSet getInstructionSet() noexcept { return selection().set; }
