@@ -12,6 +12,56 @@ namespace
 {
 constexpr int maxFrames = kMaxBlockFrames;
 
+// A mono cascade sample by sample through all sections: the same numbers as
+// section after section, with the sections' recursions overlapping.
+template <int C>
+void runSections (BiquadSection* sections, double* samples, int n) noexcept
+{
+    double x1[C], x2[C], y1[C], y2[C];
+    for (int s = 0; s < C; ++s)
+    {
+        x1[s] = sections[s].x1;
+        x2[s] = sections[s].x2;
+        y1[s] = sections[s].y1;
+        y2[s] = sections[s].y2;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        double v = samples[i];
+        for (int s = 0; s < C; ++s)
+        {
+            const auto& sec = sections[s];
+            const double y = sec.b0 * v + sec.b1 * x1[s] + sec.b2 * x2[s] + sec.a1 * y1[s] + sec.a2 * y2[s];
+            x2[s] = x1[s];
+            x1[s] = v;
+            y2[s] = y1[s];
+            y1[s] = y;
+            v = y;
+        }
+        samples[i] = v;
+    }
+    for (int s = 0; s < C; ++s)
+    {
+        sections[s].x1 = x1[s];
+        sections[s].x2 = x2[s];
+        sections[s].y1 = y1[s];
+        sections[s].y2 = y2[s];
+    }
+}
+
+void runCascade (BiquadCascade& cascade, double* samples, int n) noexcept
+{
+    if (cascade.count == 4 && n > 0)
+        runSections<4> (cascade.sections.data(), samples, n);
+    else
+        cascade.process (samples, n);
+}
+
+void runCascade (StereoBiquadCascade& cascade, double* frames, int n) noexcept
+{
+    cascade.process (frames, n);
+}
+
 int fadeFrames (double rate) noexcept
 {
     const double frames = std::floor (0.036 * rate + 0.5);
@@ -164,18 +214,24 @@ void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, con
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < Channels; ++c)
                 up[(factor * i) * Channels + c] = factor * sideChain[i * Channels + c];
-        liveUpFilter.process (up, factor * frames);
+        runCascade (liveUpFilter, up, factor * frames);
 
         double gains[Channels * maxFrames * maxFactor];
         for (int k = 0; k < factor; ++k)
             sectionGain (up + static_cast<std::size_t> (k) * n, gains + static_cast<std::size_t> (k) * n, frames);
 
-        for (std::size_t i = 0; i < total; ++i)
-            gains[i] = 1.0 - gains[i];
-        liveDownFilter.process (gains, factor * frames);
+        // The gain is linked: one channel of reduction stands for all of them.
+        double reduction[maxFrames * maxFactor];
+        const int oversampled = factor * frames;
+        for (int j = 0; j < oversampled; ++j)
+            reduction[j] = 1.0 - gains[j * Channels];
+        if constexpr (Channels == 2)
+            liveDownFilter.processLinked (reduction, oversampled);
+        else
+            runCascade (liveDownFilter, reduction, oversampled);
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < Channels; ++c)
-                gain[i * Channels + c] = 1.0 - gains[(factor * i) * Channels + c];
+                gain[i * Channels + c] = 1.0 - reduction[factor * i];
     }
     section.applyGainFrames (io, gain, frames);
 }

@@ -259,6 +259,30 @@ TEST (StereoCascade, MatchesMonoCascadePerChannelAndPrefills)
         EXPECT_EQ (block.frames[2 * i + 1], r[i]);
     }
 
+    // A linked signal through one channel gives the same numbers and states.
+    StereoBiquadCascade linked;
+    linked.setSectionCount (4);
+    for (int k = 0; k < 4; ++k)
+        linked.sections[static_cast<std::size_t> (k)].setCoefficients (stereo.sections[static_cast<std::size_t> (k)].getCoefficients());
+    StereoBiquadCascade pairs = linked;
+    pairs.setSectionCount (4);
+    for (int k = 0; k < 4; ++k)
+        pairs.sections[static_cast<std::size_t> (k)].setCoefficients (stereo.sections[static_cast<std::size_t> (k)].getCoefficients());
+    for (int round = 0; round < 3; ++round)
+    {
+        double single[32], both[64];
+        for (int i = 0; i < 32; ++i)
+            single[i] = both[2 * i] = both[2 * i + 1] = l[i] * (round + 1);
+        linked.processLinked (single, 32);
+        pairs.process (both, 32);
+        for (int i = 0; i < 32; ++i)
+        {
+            ASSERT_EQ (single[i], both[2 * i]);
+            ASSERT_EQ (single[i], both[2 * i + 1]);
+        }
+    }
+    EXPECT_EQ (linked.sections[3].y1R, pairs.sections[3].y1R);
+
     stereo.prefill (1.0);
     double ones[64];
     std::fill (ones, ones + 64, 1.0);
