@@ -290,7 +290,7 @@ TEST_P (HalfBand, ChainImpulsePeaksAtTheLatency)
     for (int w : { 1, 2 })
     {
         std::vector<double> impulse (static_cast<size_t> (w) * 320, 0.0);
-        impulse[0] = 1.0;
+        impulse.at (0) = 1.0;
         for (unsigned taps : { 345u, 51u })
         {
             HalfBandFilter up;
