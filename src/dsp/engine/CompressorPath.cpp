@@ -282,6 +282,14 @@ void CompressorPath<Channels, Section, LiveFilter>::processFrames (double* io, c
 {
     if (frames <= 0)
         return;
+    // The stages take at most maxFrames per call; a longer block runs in pieces.
+    while (frames > maxFrames)
+    {
+        processFrames (io, sideChain, maxFrames, hostBypass, externalSideChain);
+        io += maxFrames * Channels;
+        sideChain += maxFrames * Channels;
+        frames -= maxFrames;
+    }
     const ScopedFlushDenormals noDenormals;
     const auto n = static_cast<std::size_t> (frames * Channels);
     const double* sc = externalSideChain ? sideChain : io;
