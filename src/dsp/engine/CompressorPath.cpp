@@ -2,6 +2,7 @@
 
 #include "dsp/compressor/VectorOps.h"
 #include "dsp/engine/ScopedFlushDenormals.h"
+#include "dsp/engine/SectionRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,47 +13,11 @@ namespace
 {
 constexpr int maxFrames = kMaxBlockFrames;
 
-// A mono cascade sample by sample through all sections: the same numbers as
-// section after section, with the sections' recursions overlapping.
-template <int C>
-void runSections (BiquadSection* sections, double* samples, int n) noexcept
-{
-    double x1[C], x2[C], y1[C], y2[C];
-    for (int s = 0; s < C; ++s)
-    {
-        x1[s] = sections[s].x1;
-        x2[s] = sections[s].x2;
-        y1[s] = sections[s].y1;
-        y2[s] = sections[s].y2;
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        double v = samples[i];
-        for (int s = 0; s < C; ++s)
-        {
-            const auto& sec = sections[s];
-            const double y = sec.b0 * v + sec.b1 * x1[s] + sec.b2 * x2[s] + sec.a1 * y1[s] + sec.a2 * y2[s];
-            x2[s] = x1[s];
-            x1[s] = v;
-            y2[s] = y1[s];
-            y1[s] = y;
-            v = y;
-        }
-        samples[i] = v;
-    }
-    for (int s = 0; s < C; ++s)
-    {
-        sections[s].x1 = x1[s];
-        sections[s].x2 = x2[s];
-        sections[s].y1 = y1[s];
-        sections[s].y2 = y2[s];
-    }
-}
-
 void runCascade (BiquadCascade& cascade, double* samples, int n) noexcept
 {
     if (cascade.count == 4 && n > 0)
-        runSections<4> (cascade.sections.data(), samples, n);
+        runSectionsSampleBySample<4> (cascade.sections.data(), samples, n, &BiquadSection::x1, &BiquadSection::x2,
+                                         &BiquadSection::y1, &BiquadSection::y2);
     else
         cascade.process (samples, n);
 }

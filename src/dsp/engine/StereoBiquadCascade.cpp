@@ -1,5 +1,7 @@
 #include "dsp/engine/StereoBiquadCascade.h"
 
+#include "dsp/engine/SectionRun.h"
+
 #if defined(__SSE2__)
  #include <emmintrin.h>
 #endif
@@ -81,41 +83,6 @@ void runStereo (StereoBiquadSection* sections, double* frames, int n) noexcept
 }
 #endif
 
-template <int C>
-void runLinked (StereoBiquadSection* sections, double* samples, int n) noexcept
-{
-    double x1[C], x2[C], y1[C], y2[C];
-    for (int s = 0; s < C; ++s)
-    {
-        x1[s] = sections[s].x1L;
-        x2[s] = sections[s].x2L;
-        y1[s] = sections[s].y1L;
-        y2[s] = sections[s].y2L;
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        double v = samples[i];
-        for (int s = 0; s < C; ++s)
-        {
-            const auto& sec = sections[s];
-            const double y = sec.b0 * v + sec.b1 * x1[s] + sec.b2 * x2[s] + sec.a1 * y1[s] + sec.a2 * y2[s];
-            x2[s] = x1[s];
-            x1[s] = v;
-            y2[s] = y1[s];
-            y1[s] = y;
-            v = y;
-        }
-        samples[i] = v;
-    }
-    for (int s = 0; s < C; ++s)
-    {
-        auto& sec = sections[s];
-        sec.x1L = sec.x1R = x1[s];
-        sec.x2L = sec.x2R = x2[s];
-        sec.y1L = sec.y1R = y1[s];
-        sec.y2L = sec.y2R = y2[s];
-    }
-}
 } // namespace
 
 void StereoBiquadCascade::process (double* frames, int n) noexcept
@@ -137,24 +104,16 @@ void StereoBiquadCascade::processLinked (double* samples, int n) noexcept
 {
     if (n <= 0)
         return;
+    using S = StereoBiquadSection;
     if (count == 4)
-    {
-        runLinked<4> (sections.data(), samples, n);
-        return;
-    }
+        runSectionsSampleBySample<4> (sections.data(), samples, n, &S::x1L, &S::x2L, &S::y1L, &S::y2L);
+    else
+        for (int s = 0; s < count; ++s)
+            runSectionsSampleBySample<1> (sections.data() + s, samples, n, &S::x1L, &S::x2L, &S::y1L, &S::y2L);
+
     for (int s = 0; s < count; ++s)
     {
         auto& sec = sections[static_cast<std::size_t> (s)];
-        for (int i = 0; i < n; ++i)
-        {
-            const double v = samples[i];
-            const double y = sec.b0 * v + sec.b1 * sec.x1L + sec.b2 * sec.x2L + sec.a1 * sec.y1L + sec.a2 * sec.y2L;
-            sec.x2L = sec.x1L;
-            sec.x1L = v;
-            sec.y2L = sec.y1L;
-            sec.y1L = y;
-            samples[i] = y;
-        }
         sec.x1R = sec.x1L;
         sec.x2R = sec.x2L;
         sec.y1R = sec.y1L;
