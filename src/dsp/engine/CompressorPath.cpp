@@ -1,6 +1,7 @@
 #include "dsp/engine/CompressorPath.h"
 
 #include "dsp/compressor/VectorOps.h"
+#include "dsp/engine/LinearFade.h"
 #include "dsp/engine/ScopedFlushDenormals.h"
 #include "dsp/engine/SectionRun.h"
 
@@ -297,24 +298,7 @@ void CompressorPath<Channels, Section, LiveFilter>::crossfadeBypassFrames (const
     if (fadePos == length && ! bypassed)
         return;
 
-    for (int i = 0; i < frames; ++i)
-    {
-        const double a = static_cast<double> (fadePos) / static_cast<double> (fadeLength);
-        for (int c = 0; c < Channels; ++c)
-        {
-            const auto k = static_cast<std::size_t> (i * Channels + c);
-            io[k] = dry[k] * (1.0 - a) + io[k] * a;
-        }
-        if (bypassed)
-        {
-            if (fadePos > 0)
-                --fadePos;
-        }
-        else if (fadePos < length)
-        {
-            ++fadePos;
-        }
-    }
+    linearFade<Channels> (dry, io, frames, fadePos, fadeLength, bypassed);
 }
 
 template class CompressorPath<2, StereoCompressorSection, StereoBiquadCascade>;

@@ -1,6 +1,7 @@
 #include "dsp/engine/CompressorSection.h"
 
 #include "dsp/compressor/VectorOps.h"
+#include "dsp/engine/LinearFade.h"
 #include "dsp/engine/Saturation.h"
 
 #include <algorithm>
@@ -184,24 +185,7 @@ void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
     if (saturationFadePosition == length && ! saturationOff)
         return;
 
-    for (int i = 0; i < frames; ++i)
-    {
-        const double a = static_cast<double> (saturationFadePosition) / static_cast<double> (saturationFadeLength);
-        for (int c = 0; c < Channels; ++c)
-        {
-            const auto k = static_cast<std::size_t> (i * Channels + c);
-            io[k] = unsat[k] * (1.0 - a) + io[k] * a;
-        }
-        if (saturationOff)
-        {
-            if (saturationFadePosition > 0)
-                --saturationFadePosition;
-        }
-        else if (saturationFadePosition < length)
-        {
-            ++saturationFadePosition;
-        }
-    }
+    linearFade<Channels> (unsat, io, frames, saturationFadePosition, saturationFadeLength, saturationOff);
 }
 
 template class CompressorSection<1>;
