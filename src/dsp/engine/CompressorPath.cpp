@@ -28,11 +28,6 @@ void runCascade (StereoBiquadCascade& cascade, double* frames, int n) noexcept
     cascade.process (frames, n);
 }
 
-int fadeFrames (double rate) noexcept
-{
-    const double frames = std::floor (0.036 * rate + 0.5);
-    return frames >= 1.0 ? (frames < 1.0e9 ? static_cast<int> (frames) : 1000000000) : 1;
-}
 } // namespace
 
 template <int Channels, class Section, class LiveFilter>

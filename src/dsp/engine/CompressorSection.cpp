@@ -13,12 +13,6 @@ namespace
 {
 constexpr int maxSamples = 2 * 33;
 
-// 36 ms at the given rate, never below one frame.
-int fadeFrames (double rate) noexcept
-{
-    const double frames = std::floor (0.036 * rate + 0.5);
-    return frames >= 1.0 ? (frames < 1.0e9 ? static_cast<int> (frames) : 1000000000) : 1;
-}
 } // namespace
 
 template <int Channels>

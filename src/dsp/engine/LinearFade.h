@@ -1,9 +1,19 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 namespace vqx::dsp
 {
+// Frames of a 36 ms ramp at the given rate, rounded, never below one frame.
+inline int fadeFrames (double rate) noexcept
+{
+    const double frames = std::floor (0.036 * rate + 0.5);
+    if (! (frames >= 1.0))
+        return 1;
+    return frames < 1.0e9 ? static_cast<int> (frames) : 1000000000;
+}
+
 // One block of a linear ramp between `from` (weight 1 - position / length) and
 // io (weight position / length), the weight taken before each frame's step.
 // The position moves by one per frame toward 0 when fading out, toward length
