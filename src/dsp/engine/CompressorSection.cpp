@@ -11,8 +11,7 @@ namespace vqx::dsp
 {
 namespace
 {
-constexpr int maxSamples = 2 * 33;
-
+constexpr int maxSamples = 2 * kBlockCapacity;
 } // namespace
 
 template <int Channels>
