@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "dsp/engine/LinearFade.h"
 #include "support/RealtimeCheck.h"
 
 #include <gtest/gtest.h>
@@ -508,5 +509,39 @@ TEST (EngineBypass, MonoBusBypassPassesTheDelayedInput)
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_EQ (out[i], i >= latency ? in[i - latency] : 0.0) << quality << " " << i;
     }
+}
+} // namespace
+
+namespace
+{
+// The saturation stage runs at the section rate: the raised rate in Eco and
+// Precise, the host rate in Live; it colours the signal in every quality.
+TEST (EngineSaturation, RunsInEveryQualityAtItsSectionRate)
+{
+    for (int quality : { 0, 1, 2 })
+        for (double rate : { 44100.0, 96000.0 })
+        {
+            CompressorEngine on, off;
+            for (auto* e : { &on, &off })
+            {
+                makeNeutral (*e);
+                e->stereoPath.section.saturationOff = e == &off;
+                e->stereoPath.section.drive = 0.0199526231496888;
+                start (*e, quality, rate);
+            }
+            const int factor = quality == 0 ? 1 : on.stereoPath.osFactor;
+            EXPECT_EQ (on.stereoPath.section.saturationFadeLength, fadeFrames (rate * factor)) << quality << " " << rate;
+
+            const auto in = sine (4000, 1000, rate, 0.95, -0.95);
+            const auto a = runStereo (on, in);
+            const auto b = runStereo (off, in);
+            double diff = 0.0;
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                ASSERT_TRUE (std::isfinite (a[i]));
+                diff = std::max (diff, std::abs (a[i] - b[i]));
+            }
+            EXPECT_GT (diff, 1e-3) << quality << " " << rate;
+        }
 }
 } // namespace
