@@ -545,3 +545,45 @@ TEST (EngineSaturation, RunsInEveryQualityAtItsSectionRate)
         }
 }
 } // namespace
+
+namespace
+{
+// Everything in the path works sample by sample with state carried across
+// chunks, so the chunking of the host's block must not change a single bit
+// (as long as no chunk starts fully bypassed, which stops the compressors).
+TEST (EngineChunks, OutputDoesNotDependOnChunkSizes)
+{
+    const auto in = noise (2 * 5000, 77, 0.9);
+    for (int quality : { 0, 1, 2 })
+        for (bool feedback : { false, true })
+        {
+            std::vector<std::vector<double>> outs;
+            for (const auto& chunks : { std::vector<int> { 32 }, std::vector<int> { 17, 1, 32, 5, 16, 3 } })
+            {
+                CompressorEngine e;
+                makeCompressing (e);
+                auto& s = e.stereoPath.section;
+                if (feedback)
+                {
+                    s.activeCompressors[0] = &s.feedbackL;
+                    s.activeCompressors[1] = &s.feedbackR;
+                }
+                s.saturationOff = false;
+                s.drive = 0.0199526231496888;
+                s.dryMix = 0.2;
+                start (e, quality, 44100);
+                auto out = runStereo (e, std::vector<double> (in.begin(), in.begin() + 2 * 2000), chunks);
+                e.stereoPath.bypassParam = true; // part of a crossfade on the way
+                auto rest = runStereo (e, std::vector<double> (in.begin() + 2 * 2000, in.begin() + 2 * 3000), chunks);
+                out.insert (out.end(), rest.begin(), rest.end());
+                e.stereoPath.bypassParam = false;
+                rest = runStereo (e, std::vector<double> (in.begin() + 2 * 3000, in.end()), chunks);
+                out.insert (out.end(), rest.begin(), rest.end());
+                outs.push_back (out);
+            }
+            ASSERT_EQ (outs[0].size(), outs[1].size());
+            for (size_t i = 0; i < outs[0].size(); ++i)
+                ASSERT_TRUE (sameBits (outs[0][i], outs[1][i])) << quality << " " << feedback << " " << i;
+        }
+}
+} // namespace
