@@ -1,0 +1,64 @@
+#pragma once
+
+#include "dsp/compressor/BiquadSection.h"
+#include "dsp/compressor/OnePole.h"
+
+namespace vqx::dsp
+{
+// Attack/release smoother: a rise branch and a fall branch blended by a smooth weight
+// of the rise, then a second-order post-filter. Also carries the dual-stage release.
+struct LevelSmoother
+{
+    static constexpr double kBlendRange = 0.025;
+
+    // Seventh-order smoothstep over [0, 0.025]: a_k / 0.025^k for
+    // a_8 ... a_15 = 6435, -40040, 108108, -163800, 150150, -83160, 25740, -3432.
+    static constexpr double kBlendCoefficients[8] = {
+        4.2172415999999976e16, -1.0496245759999996e19, 1.1335945420799993e21, -6.870269951999996e22,
+        2.5190989823999984e24, -5.5807731302399966e25, 6.909528637439995e26, -3.6850819399679967e27,
+    };
+
+    double attackCoefficient = 0.0;
+    double releaseCoefficient = 0.0;
+    double state = 0.0;
+    BiquadSection postFilter;
+    OnePole riseBranch;
+    OnePole fallBranch;
+    double fallInputGain = 1.0;
+    double blendRange = kBlendRange;
+    double blendCoefficients[8] = {
+        kBlendCoefficients[0], kBlendCoefficients[1], kBlendCoefficients[2], kBlendCoefficients[3],
+        kBlendCoefficients[4], kBlendCoefficients[5], kBlendCoefficients[6], kBlendCoefficients[7],
+    };
+    double slowAttackCoefficient = 0.0;
+    double slowReleaseCoefficient = 0.0;
+    double slowState = 0.0;
+    double fastShare = 0.9;
+
+    // S(v): 0 for v < 0 (a rise of exactly 0 too), 1 above blendRange, smooth between.
+    double blendWeight (double v) const noexcept
+    {
+        if (! (v > 0.0))
+            return 0.0;
+        if (v > blendRange)
+            return 1.0;
+        const double* c = blendCoefficients;
+        const double v2 = v * v;
+        const double v4 = v2 * v2;
+        const double v8 = v4 * v4;
+        return v8 * (c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * (c[4] + v * (c[5] + v * (c[6] + v * c[7])))))));
+    }
+
+    // Blends the branches sample by sample, then runs the post-filter over the block.
+    void process (double* samples, int n) noexcept;
+
+    // One sample of the dual-stage release on a target reduction t; returns the smoothed value.
+    double dualStageStep (double t) noexcept;
+
+    // Zeroes the running state (blend, slow stage, post-filter and both branches).
+    void clearState() noexcept;
+
+    // Takes over the running state of another smoother; coefficients stay.
+    void copyStateFrom (const LevelSmoother& other) noexcept;
+};
+} // namespace vqx::dsp

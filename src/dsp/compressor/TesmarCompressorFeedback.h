@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dsp/compressor/TesmarCompressor.h"
+
+namespace vqx::dsp
+{
+// Feedback topology: the gain computer looks at the compressor's own output level
+// (input level x gain), so each sample's gain solves the loop equation numerically.
+// Here curveKind 0 selects the power curve (designed for the loop), any other the table.
+class TesmarCompressorFeedback : public TesmarCompressor
+{
+public:
+    TesmarCompressorFeedback() = default;
+
+    void setTimes (double attackSeconds, double releaseSeconds, double weight, double coupling) override;
+    void setCurve (int kind, int softKnee, double ratio, double knee, double thresholdGain) override;
+    void reset() override;
+    void processGain (const MonoBlock& level, MonoBlock& gain) noexcept override;
+    void copyStateFrom (const TesmarCompressor& other) override;
+
+    double lastGain = 1.0;
+
+private:
+    struct Step
+    {
+        double gain;
+        double state;
+        double slowState;
+    };
+
+    // One smoothing step for the candidate output level y, without storing anything.
+    // forceAttack runs the attack branch alone (the fallback solve).
+    Step loopGain (bool forceAttack, double y) const noexcept;
+
+    // The gain that solves y = x * gain(y) for one sample, committed to the smoother.
+    double solve (double x) noexcept;
+};
+} // namespace vqx::dsp

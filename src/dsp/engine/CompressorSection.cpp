@@ -1,0 +1,189 @@
+#include "dsp/engine/CompressorSection.h"
+
+#include "dsp/compressor/VectorOps.h"
+#include "dsp/engine/Saturation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vqx::dsp
+{
+namespace
+{
+constexpr int maxSamples = 2 * 33;
+
+// 36 ms at the given rate, never below one frame.
+int fadeFrames (double rate) noexcept
+{
+    const double frames = std::floor (0.036 * rate + 0.5);
+    return frames >= 1.0 ? (frames < 1.0e9 ? static_cast<int> (frames) : 1000000000) : 1;
+}
+} // namespace
+
+template <int Channels>
+CompressorSection<Channels>::CompressorSection() noexcept
+    : activeCompressors { &compressorL, &compressorR }
+{
+    for (auto& m : makeup)
+        m = 1.0;
+}
+
+template <int Channels>
+void CompressorSection<Channels>::prepare (double compressorRate, double sectionRate) noexcept
+{
+    for (TesmarCompressor* c : { static_cast<TesmarCompressor*> (&compressorL), static_cast<TesmarCompressor*> (&compressorR),
+                                 static_cast<TesmarCompressor*> (&feedbackL), static_cast<TesmarCompressor*> (&feedbackR) })
+        c->setSampleRate (compressorRate);
+
+    // The slow release stage was designed at the old rate; design it again.
+    if (dualRelease.known && dualRelease.on)
+        for (TesmarCompressor* c : activeCompressors)
+            c->setDualRelease (true, dualRelease.t1, dualRelease.pct, dualRelease.t2);
+
+    preShelf.design (sectionRate, -15.0);
+    postShelf.design (sectionRate, 15.0);
+    biasCoefficient = 5.0 / sectionRate * 2.0 * 3.141592653589793;
+    saturationFadeLength = fadeFrames (sectionRate);
+    saturationFadePosition = saturationOff ? 0u : static_cast<unsigned> (saturationFadeLength);
+}
+
+template <int Channels>
+void CompressorSection<Channels>::reset() noexcept
+{
+    compressorL.reset();
+    compressorR.reset();
+    feedbackL.reset();
+    feedbackR.reset();
+    for (auto& b : bias)
+        b = 0.0;
+    preShelf.clearState();
+    postShelf.clearState();
+    saturationFadePosition = saturationOff ? 0u : static_cast<unsigned> (saturationFadeLength);
+}
+
+template <int Channels>
+void CompressorSection<Channels>::setDualRelease (bool on, double t1, double pct, double t2) noexcept
+{
+    dualRelease = { true, on, t1, pct, t2 };
+    for (TesmarCompressor* c : activeCompressors)
+        c->setDualRelease (on, t1, pct, t2);
+}
+
+template <int Channels>
+void CompressorSection<Channels>::applyGainFrames (double* io, const double* gain, int frames) noexcept
+{
+    const auto n = static_cast<std::size_t> (frames * Channels);
+    // The dry copy is needed only by the delta difference and the dry blend.
+    const bool needDry = delta || dryMix != 0.0;
+    double dry[maxSamples];
+    if (needDry)
+        std::copy (io, io + n, dry);
+
+    if (inputGain != 1.0)
+        vDSP_vsmulD (io, 1, &inputGain, io, 1, n);
+    vDSP_vmulD (io, 1, gain, 1, io, 1, n);
+
+    if (delta)
+    {
+        // processed - input: the trimmed dry subtracted from io
+        double trimmed[maxSamples];
+        vDSP_vsmulD (dry, 1, &inputGain, trimmed, 1, n);
+        vDSP_vsubD (trimmed, 1, io, 1, io, 1, n);
+        if (dryMix != 0.0)
+        {
+            const double wet = 1.0 - dryMix;
+            vDSP_vsmulD (io, 1, &wet, io, 1, n);
+        }
+        return;
+    }
+
+    bool unityMakeup = true;
+    for (double m : makeup)
+        unityMakeup = unityMakeup && m == 1.0;
+    if (! unityMakeup)
+        for (std::size_t i = 0; i < n; ++i)
+            io[i] *= makeup[i % Channels];
+
+    if (dryMix != 0.0)
+    {
+        const double wet = 1.0 - dryMix;
+        for (std::size_t i = 0; i < n; ++i)
+            io[i] = io[i] * wet + dry[i] * dryMix;
+    }
+
+    if (saturationOff && saturationFadePosition == 0)
+        return;
+    saturate (io, frames);
+}
+
+template <int Channels>
+void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
+{
+    const auto n = static_cast<std::size_t> (frames * Channels);
+    double unsat[maxSamples];
+    std::copy (io, io + n, unsat);
+
+    preShelf.process (io, frames);
+    if constexpr (Channels == 2)
+    {
+#if defined(__SSE2__)
+        // The bias of each frame is the one left by the previous frame.
+        const __m128d driveV = _mm_set1_pd (drive), step = _mm_set1_pd (biasCoefficient);
+        __m128d b = _mm_loadu_pd (bias);
+        for (int i = 0; i < frames; ++i)
+        {
+            const __m128d y = saturatePair (_mm_mul_pd (_mm_loadu_pd (io + 2 * i), driveV), b);
+            b = _mm_add_pd (b, _mm_mul_pd (y, step));
+            _mm_storeu_pd (io + 2 * i, _mm_div_pd (y, driveV));
+        }
+        _mm_storeu_pd (bias, b);
+#else
+        for (int i = 0; i < frames; ++i)
+        {
+            double* f = io + 2 * i;
+            const auto y = saturateStereo (f[0] * drive, f[1] * drive, bias[0], bias[1]);
+            bias[0] += y.left * biasCoefficient;
+            bias[1] += y.right * biasCoefficient;
+            f[0] = y.left / drive;
+            f[1] = y.right / drive;
+        }
+#endif
+    }
+    else
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            const double y = saturateMono (io[i] * drive, bias[0]);
+            bias[0] += y * biasCoefficient;
+            io[i] = y / drive;
+        }
+    }
+    postShelf.process (io, frames);
+
+    const auto length = static_cast<unsigned> (saturationFadeLength);
+    if (saturationFadePosition == length && ! saturationOff)
+        return;
+
+    for (int i = 0; i < frames; ++i)
+    {
+        const double a = static_cast<double> (saturationFadePosition) / static_cast<double> (saturationFadeLength);
+        for (int c = 0; c < Channels; ++c)
+        {
+            const auto k = static_cast<std::size_t> (i * Channels + c);
+            io[k] = unsat[k] * (1.0 - a) + io[k] * a;
+        }
+        if (saturationOff)
+        {
+            if (saturationFadePosition > 0)
+                --saturationFadePosition;
+        }
+        else if (saturationFadePosition < length)
+        {
+            ++saturationFadePosition;
+        }
+    }
+}
+
+template class CompressorSection<1>;
+template class CompressorSection<2>;
+} // namespace vqx::dsp

@@ -1,0 +1,91 @@
+#pragma once
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace vqx::dsp
+{
+namespace saturation
+{
+inline constexpr double quadratic = 14.678979967837043;
+inline constexpr double linear = 23.51630155474819;
+inline constexpr double knee = 5.187452781;
+inline constexpr double tailSlope = 0.0003297531093614757;
+inline constexpr double kneeValue = 1.0000724063967288;
+inline constexpr double outputScale = 0.04252577546176272;
+} // namespace saturation
+
+struct SaturatedPair
+{
+    double left;
+    double right;
+};
+
+// Asymmetric soft saturation around the operating point b: zero at x = b,
+// slope about 1 there, no hard ceiling (rational tanh with linear tails).
+inline double saturateMono (double x, double b) noexcept
+{
+    using namespace saturation;
+    const double square = (x * x - b * b) * quadratic;
+    const double lin = (x - b) * linear;
+    const double u = square + lin;
+    double t;
+    if (u > knee)
+        t = (u - knee) * tailSlope + kneeValue;
+    else if (u < -knee)
+        t = (u + knee) * tailSlope - kneeValue;
+    else
+    {
+        const double o = u * u;
+        const double num = (((378.0 + o) * o + 17325.0) * o + 135135.0) * u;
+        const double den = ((28.0 * o + 3150.0) * o + 62370.0) * o + 135135.0;
+        t = num / den;
+    }
+    return t * outputScale;
+}
+
+#if defined(__SSE2__)
+// Both channels in the two lanes of one register, with saturateMono's
+// arithmetic per lane (the same results bit for bit).
+inline __m128d saturatePair (__m128d x, __m128d b) noexcept
+{
+    using namespace saturation;
+    const __m128d square = _mm_mul_pd (_mm_sub_pd (_mm_mul_pd (x, x), _mm_mul_pd (b, b)), _mm_set1_pd (quadratic));
+    const __m128d lin = _mm_mul_pd (_mm_sub_pd (x, b), _mm_set1_pd (linear));
+    const __m128d u = _mm_add_pd (square, lin);
+
+    const __m128d o = _mm_mul_pd (u, u);
+    __m128d num = _mm_add_pd (_mm_set1_pd (378.0), o);
+    num = _mm_add_pd (_mm_mul_pd (num, o), _mm_set1_pd (17325.0));
+    num = _mm_add_pd (_mm_mul_pd (num, o), _mm_set1_pd (135135.0));
+    num = _mm_mul_pd (num, u);
+    __m128d den = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (28.0), o), _mm_set1_pd (3150.0));
+    den = _mm_add_pd (_mm_mul_pd (den, o), _mm_set1_pd (62370.0));
+    den = _mm_add_pd (_mm_mul_pd (den, o), _mm_set1_pd (135135.0));
+    const __m128d rational = _mm_div_pd (num, den);
+
+    const __m128d kneeV = _mm_set1_pd (knee);
+    const __m128d upper = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
+    const __m128d lower = _mm_sub_pd (_mm_mul_pd (_mm_add_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
+    const __m128d isUpper = _mm_cmpgt_pd (u, kneeV);
+    const __m128d isLower = _mm_cmplt_pd (u, _mm_sub_pd (_mm_setzero_pd(), kneeV));
+    __m128d t = _mm_or_pd (_mm_and_pd (isUpper, upper), _mm_andnot_pd (isUpper, rational));
+    t = _mm_or_pd (_mm_and_pd (isLower, lower), _mm_andnot_pd (isLower, t));
+    return _mm_mul_pd (t, _mm_set1_pd (outputScale));
+}
+#endif
+
+// The same per channel.
+inline SaturatedPair saturateStereo (double xL, double xR, double bL, double bR) noexcept
+{
+#if defined(__SSE2__)
+    const __m128d y = saturatePair (_mm_set_pd (xR, xL), _mm_set_pd (bR, bL));
+    alignas (16) double out[2];
+    _mm_store_pd (out, y);
+    return { out[0], out[1] };
+#else
+    return { saturateMono (xL, bL), saturateMono (xR, bR) };
+#endif
+}
+} // namespace vqx::dsp

@@ -1,0 +1,276 @@
+#include "dsp/engine/MonoCompressorSection.h"
+#include "dsp/engine/Saturation.h"
+#include "dsp/engine/ShelfFilter.h"
+#include "dsp/engine/StereoBiquadCascade.h"
+#include "dsp/engine/StereoCompressorSection.h"
+
+#include "dsp/compressor/BiquadCascade.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+using namespace vqx::dsp;
+
+namespace
+{
+constexpr double stylesDrive = 0.0199526231496888;
+
+StereoBlock stereoNoise (int frames, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    StereoBlock b;
+    b.count = frames;
+    for (int i = 0; i < 2 * frames; ++i)
+        b.frames[i] = dist (rng);
+    return b;
+}
+
+StereoBlock constantGain (int frames, double g)
+{
+    StereoBlock b;
+    b.count = frames;
+    for (int i = 0; i < 2 * frames; ++i)
+        b.frames[i] = g;
+    return b;
+}
+
+struct Section : ::testing::Test
+{
+    std::unique_ptr<StereoCompressorSection> section = std::make_unique<StereoCompressorSection>();
+    StereoBlock input = stereoNoise (32, 1);
+
+    StereoBlock apply (double gain)
+    {
+        StereoBlock io = input;
+        section->applyGain (io, constantGain (io.count, gain));
+        return io;
+    }
+};
+
+TEST_F (Section, UnityEverywhereIsBitExact)
+{
+    const auto out = apply (1.0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (out.frames[i], input.frames[i]);
+}
+
+TEST_F (Section, DeltaIsProcessedMinusInputScaledByWetShare)
+{
+    section->delta = true;
+    section->makeup[0] = section->makeup[1] = 4.0;
+    section->saturationOff = false;
+    section->saturationFadePosition = 7;
+    struct Case { double dryMix; double factor; };
+    for (auto c : { Case { 0.0, -0.5 }, Case { 0.25, -0.375 } })
+    {
+        section->dryMix = c.dryMix;
+        const auto out = apply (0.5);
+        for (int i = 0; i < 64; ++i)
+            EXPECT_NEAR (out.frames[i], c.factor * input.frames[i], 1e-15) << i;
+    }
+    EXPECT_EQ (section->saturationFadePosition, 7u);
+    EXPECT_EQ (section->bias[0], 0.0);
+}
+
+TEST_F (Section, MakeupPerChannelAndFullDryMix)
+{
+    section->makeup[0] = 2.0;
+    section->makeup[1] = 0.5;
+    auto out = apply (0.5);
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ (out.frames[2 * i], input.frames[2 * i] * 0.5 * 2.0);
+        EXPECT_EQ (out.frames[2 * i + 1], input.frames[2 * i + 1] * 0.5 * 0.5);
+    }
+
+    section->dryMix = 1.0;
+    out = apply (0.01);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (out.frames[i], input.frames[i]);
+}
+
+TEST_F (Section, InputTrimScalesDetectionAndSignal)
+{
+    section->inputGain = 0.5;
+    const auto out = apply (1.0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (out.frames[i], input.frames[i] * 0.5);
+}
+
+TEST (Saturation, KernelValues)
+{
+    EXPECT_EQ (saturateMono (0.3, 0.3), 0.0);
+    const double edge = 1.0000724063967288 * 0.04252577546176272;
+    // u = +-5.187452781 reached from x with b = 0: solve the quadratic for x.
+    for (double sign : { 1.0, -1.0 })
+    {
+        const double a = 14.678979967837043, b = 23.51630155474819, u = sign * 5.187452781;
+        const double x = (-b + std::sqrt (b * b + 4.0 * a * u)) / (2.0 * a);
+        ASSERT_TRUE (std::isfinite (x));
+        EXPECT_NEAR (saturateMono (x, 0.0), sign * edge, 1e-12);
+    }
+    const double x1000 = (-23.51630155474819 + std::sqrt (23.51630155474819 * 23.51630155474819 + 4.0 * 14.678979967837043 * 1000.0))
+                         / (2.0 * 14.678979967837043);
+    EXPECT_NEAR (saturateMono (x1000, 0.0), 0.0564791, 1e-7);
+
+    struct Case { double in; double out; };
+    for (auto c : { Case { 0.1, 0.10006 }, Case { 0.5, 0.49400 }, Case { 1.0, 0.94264 }, Case { -1.0, -0.92250 }, Case { 10.0, 2.13155 } })
+        EXPECT_NEAR (saturateMono (c.in * stylesDrive, 0.0) / stylesDrive, c.out, 5e-6) << c.in;
+
+    for (double xl : { -3.0, -0.2, 0.0, 0.7, 40.0 })
+        for (double xr : { -50.0, 0.1, 2.0 })
+        {
+            const auto y = saturateStereo (xl, xr, 0.01, -0.02);
+            EXPECT_EQ (y.left, saturateMono (xl, 0.01));
+            EXPECT_EQ (y.right, saturateMono (xr, -0.02));
+        }
+}
+
+TEST (Shelf, CoefficientsAt44100AndMutualInverse)
+{
+    ShelfFilter<2> pre, post;
+    pre.design (44100.0, -15.0);
+    post.design (44100.0, 15.0);
+    EXPECT_NEAR (pre.c0, 0.98836, 1e-5);
+    EXPECT_NEAR (pre.c1, -0.98333, 1e-5);
+    EXPECT_NEAR (pre.c2, 0.97169, 1e-5);
+    EXPECT_NEAR (post.c0, 1.01178, 1e-5);
+    EXPECT_NEAR (post.c1, -0.98313, 1e-5);
+    EXPECT_NEAR (post.c2, 0.99491, 1e-5);
+
+    // The post-shelf undoes the pre-shelf.
+    for (int round = 0; round < 3; ++round)
+    {
+        auto block = stereoNoise (32, 4 + static_cast<unsigned> (round));
+        const auto original = block;
+        pre.process (block.frames, 32);
+        post.process (block.frames, 32);
+        for (int i = 0; i < 64; ++i)
+            EXPECT_NEAR (block.frames[i], original.frames[i], 1e-12);
+    }
+    ShelfFilter<1> dc;
+    dc.design (44100.0, -15.0);
+    double x[32];
+    for (int k = 0; k < 400; ++k)
+    {
+        std::fill (x, x + 32, 1.0);
+        dc.process (x, 32);
+    }
+    EXPECT_NEAR (x[31], std::pow (10.0, -15.0 / 20.0), 1e-6);
+}
+
+TEST_F (Section, SaturationFadesOutThenFreezes)
+{
+    section->prepare (44100.0, 44100.0);
+    section->saturationOff = false;
+    section->drive = stylesDrive;
+    section->reset();
+    const unsigned length = static_cast<unsigned> (section->saturationFadeLength);
+    ASSERT_EQ (length, 1588u);
+    ASSERT_EQ (section->saturationFadePosition, length);
+
+    input = stereoNoise (32, 2);
+    for (int i = 0; i < 64; ++i)
+        input.frames[i] *= 0.95;
+    const auto saturated = apply (1.0);
+    double change = 0.0;
+    for (int i = 0; i < 64; ++i)
+        change = std::max (change, std::abs (saturated.frames[i] - input.frames[i]));
+    EXPECT_GT (change, 1e-3);
+
+    section->saturationOff = true;
+    unsigned blocks = 0;
+    while (section->saturationFadePosition > 0)
+    {
+        apply (1.0);
+        ++blocks;
+        ASSERT_LT (blocks, 100u);
+    }
+    EXPECT_EQ (blocks, (length + 31) / 32);
+    const double frozenBias = section->bias[0];
+    const auto out = apply (1.0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (out.frames[i], input.frames[i]);
+    EXPECT_EQ (section->bias[0], frozenBias);
+
+    // Switched on again: the first frame is still fully unsaturated and the weight rises.
+    section->saturationOff = false;
+    const auto fadingIn = apply (1.0);
+    EXPECT_EQ (fadingIn.frames[0], input.frames[0]);
+    EXPECT_EQ (section->saturationFadePosition, 32u);
+}
+
+TEST (MonoSection, SideChainMayBeTheMainBlock)
+{
+    auto a = std::make_unique<MonoCompressorSection>();
+    auto b = std::make_unique<MonoCompressorSection>();
+    for (auto* s : { a.get(), b.get() })
+    {
+        s->compressorL.setCurve (0, 1, 6.0, 0.5, 0.05);
+        s->prepare (44100.0, 44100.0);
+        s->reset();
+    }
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    for (int block = 0; block < 20; ++block)
+    {
+        MonoBlock x;
+        x.count = 32;
+        for (int i = 0; i < 32; ++i)
+            x.samples[i] = dist (rng);
+        MonoBlock same = x, main = x;
+        const MonoBlock copy = x;
+        a->computeGain (same, same);
+        b->computeGain (main, copy);
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ (same.samples[i], main.samples[i]);
+    }
+}
+
+TEST (StereoCascade, MatchesMonoCascadePerChannelAndPrefills)
+{
+    StereoBiquadCascade stereo;
+    BiquadCascade left, right;
+    stereo.setSectionCount (4);
+    left.setSectionCount (4);
+    right.setSectionCount (4);
+    left.designChebyshevLowpass (20000.0 / 176400.0);
+    right.designChebyshevLowpass (20000.0 / 176400.0);
+    for (int k = 0; k < 4; ++k)
+        stereo.sections[static_cast<std::size_t> (k)].setCoefficients (left.sections[static_cast<std::size_t> (k)].getCoefficients());
+
+    auto block = stereoNoise (32, 9);
+    double l[32], r[32];
+    for (int i = 0; i < 32; ++i)
+    {
+        l[i] = block.frames[2 * i];
+        r[i] = block.frames[2 * i + 1];
+    }
+    stereo.process (block.frames, 32);
+    left.process (l, 32);
+    right.process (r, 32);
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ (block.frames[2 * i], l[i]);
+        EXPECT_EQ (block.frames[2 * i + 1], r[i]);
+    }
+
+    stereo.prefill (1.0);
+    double ones[64];
+    std::fill (ones, ones + 64, 1.0);
+    stereo.process (ones, 32);
+    for (double v : ones)
+        EXPECT_NEAR (v, 1.0, 1e-12);
+
+    // Growing keeps the sections in use with their coefficients.
+    const auto before = stereo.sections[0].getCoefficients().b0;
+    stereo.setSectionCount (6);
+    EXPECT_EQ (stereo.sections[0].getCoefficients().b0, before);
+    EXPECT_EQ (stereo.sections[5].b0, 1.0);
+    EXPECT_EQ (stereo.sections[5].a1, 0.0);
+}
+} // namespace
