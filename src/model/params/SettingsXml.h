@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// The file format shared by every settings and preset file: UTF-8 XML with the
+// standard header, lines wrapped at 255 and "\r\n" line ends. A file is written
+// to a temporary file next to the target that then replaces it, so a reader sees
+// the old or the new file and a failed save loses nothing.
+namespace SettingsXml
+{
+// Files above this size count as damaged.
+constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
+
+// Elements nested deeper than this count as damaged (the parser recurses).
+constexpr int maxNestingDepth = 256;
+
+// The text format of every settings file (created once, shared by all writers).
+const juce::XmlElement::TextFormat& getTextFormat();
+
+enum class ReadStatus
+{
+    ok,
+    missing, // no such file
+    damaged  // unreadable, too large, not UTF-8 or not well-formed XML
+};
+
+struct ReadResult
+{
+    ReadStatus status = ReadStatus::missing;
+    std::unique_ptr<juce::XmlElement> root; // set only when status is ok
+};
+
+ReadResult readFile (const juce::File& file);
+
+// Parses XML text held in memory with the same checks as readFile.
+std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
+
+// The whole document as it would be written to a file.
+juce::String toText (const juce::XmlElement& root);
+
+// Writes root to target through a temporary file. False, with target untouched,
+// when anything fails.
+bool writeFile (const juce::XmlElement& root, const juce::File& target);
+
+// Tags compare ignoring case; attribute names compare exactly.
+bool hasTag (const juce::XmlElement& element, juce::StringRef tag);
+juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag);
+
+// Modification time in milliseconds since 1970 (with the sub-second part), 0
+// when the file does not exist or the time cannot be read.
+juce::int64 getModificationMillis (const juce::File& file);
+} // namespace SettingsXml
+
+// The maker's local data folder: "Varnesk Labs" in the user's application-data
+// folder, and with a non-empty name the path of that entry inside it.
+juce::String getLocalDataPath (const juce::String& name);
+juce::File getLocalDataFolder();

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "model/preset_store/SettingsStore.h"
+#include "model/preset_store/UndoHistory.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ParamManager;
+struct ParamSnapshot;
+class Parameter;
+
+// The processor's store: every change of values, preset slots, A/B states and the
+// undo history goes through it, under its recursive mutex. The editor polls the
+// flags below instead of being notified.
+//
+// Lock order: the store mutex before the process-wide settings file lock; nothing
+// here waits for the processor's callback lock.
+class PresetStateManager
+{
+public:
+    PresetStateManager (ParamManager* manager, const juce::String& settingsFileName);
+    ~PresetStateManager();
+
+    PresetStateManager (const PresetStateManager&) = delete;
+    PresetStateManager& operator= (const PresetStateManager&) = delete;
+
+    static constexpr int undoCapacity = 256;
+
+    // Parameter values
+    void beginGesture (int index);
+    void setNormalizedValue (int index, float normalized);
+    void endGesture (int index);
+    void setNormalizedValueFromHost (int index, float normalized);
+
+    // Names; "N/A" for a slot that does not exist or has no name.
+    juce::String getPresetName (int slot);
+    bool presetNameExists (const juce::String& name);
+
+    // State code
+    void storeCurrentValues (juce::XmlElement& target);
+    void loadCurrentValues (const juce::XmlElement& source, bool startFromDefaults);
+
+    // Presets and A/B. Operations on a slot that does not exist change nothing and
+    // answer false; file operations answer false when the file could not be written.
+    bool selectPreset (int slot);
+    bool selectNextPreset();
+    bool selectPreviousPreset();
+    void resetCurrentPreset();
+    bool saveCurrentPreset();
+    bool saveAsUserPreset (int slot, const juce::String& name);
+    bool saveAsDefaultPreset();
+    bool revertDefaultPreset();
+    void switchToA();
+    void switchToB();
+    void copyAToB();
+    void copyBToA();
+    bool renamePreset (int slot, const juce::String& name);
+
+    // Undo and redo
+    bool undo();
+    bool redo();
+    void makeInverseEntry (UndoEntry& out, const UndoEntry& entry);
+    void applyUndoEntry (const UndoEntry& entry);
+    bool deleteUserPreset();
+    juce::String describeUndoEntry (const UndoEntry& entry);
+
+    // Product settings file
+    bool getSetting (const juce::String& section, const juce::String& key,
+                     const juce::String& altKey, juce::String& out);
+    bool setSetting (const juce::String& section, const juce::String& key, const juce::String& value);
+    bool reloadSettingsIfChanged();
+    void applySnapRuler (int parameterIndex, const juce::String& defaultSpec, bool allowOverride);
+    bool writeDefaultSnapRulers();
+    void setHostParameterOrder (const std::vector<std::int32_t>& hostOrder);
+
+    int getNumParameters() const;
+    int getNumSlots() const;
+    Parameter& getParameter (int index) const;
+
+    std::unique_ptr<ParamManager> parameterManager;
+    juce::CriticalSection lock;
+    juce::String settingsFileName;
+    juce::String settingsFilePath;
+    std::atomic<bool> abEqual { false };
+    std::atomic<bool> presetModified { false };
+    std::vector<bool> gestureActive;
+    std::atomic<bool> undoChanged { false };
+    double preparedSampleRate = 0.0;
+    UndoHistory undoHistory;
+    bool undoEnabled = true;
+    bool hostOrderSet = false;
+    std::vector<std::int32_t> hostToStoreIndex;
+    std::vector<std::int32_t> storeToHostIndex;
+
+    // The settings generation the editor handled last; only the editor uses it.
+    std::int64_t seenSettingsGeneration = 0;
+
+private:
+    void loadStoredPresets();
+    void applySlot (int slot);
+    void loadSnapshot (const ParamSnapshot& snapshot, bool force);
+    void refreshComparisonFlags();
+    void record (const UndoEntry& entry);
+    void recordPresetValues();
+    bool selectStep (int direction);
+    void switchTo (bool b);
+    void copyState (bool aToB);
+    bool renameCurrentSlotIfAllowed (const juce::String& name);
+    void captureCurrentInto (int slot);
+    void restoreSlotFromStore (int slot);
+    void setCurrentValues (const std::vector<double>& values);
+    void mergeProperties (const UndoEntry::Properties& props);
+    void purgeDeletedSlot (int deleted);
+    juce::String describeValue (int index, float normalized);
+    bool isValidSlot (int slot) const;
+
+    SettingsStore settings;
+
+    // The Default slot as the parameter table built it; reverting returns to it.
+    std::unique_ptr<ParamSnapshot> factoryDefault;
+};

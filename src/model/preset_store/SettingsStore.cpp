@@ -1,0 +1,254 @@
+#include "model/preset_store/SettingsStore.h"
+
+#include "model/params/ParamList.h"
+#include "model/params/SettingsXml.h"
+#include "model/preset_store/SettingsSections.h"
+
+#include <limits>
+#include <memory>
+
+namespace
+{
+    const char* const rootTag = "VarneskLabs";
+
+    // No real file time: forces the next check to re-read.
+    constexpr std::int64_t unknownFileTime = std::numeric_limits<std::int64_t>::min();
+
+    struct SharedSettings
+    {
+        SharedSettings()
+        {
+            // Creating one element first makes the library's leak counter for XML
+            // elements outlive this object, so a document still held at exit is
+            // deleted before the counter checks for leaks.
+            juce::XmlElement warmUp (rootTag);
+        }
+
+        juce::CriticalSection documentLock;
+        juce::CriticalSection fileLock;
+        std::unique_ptr<juce::XmlElement> document;
+        std::atomic<std::int64_t> fileTime { 0 };
+        std::atomic<std::int64_t> generation { 0 };
+    };
+
+    SharedSettings& shared()
+    {
+        static SharedSettings instance;
+        return instance;
+    }
+
+    // Created with the unit, as the process-wide locks must exist before any thread uses them.
+    [[maybe_unused]] const SharedSettings& sharedAtStartup = shared();
+}
+
+const juce::String SettingsStore::snapSection { "snap" };
+
+SettingsStore::SettingsStore (const juce::String& fileName)
+    : settingsFileName (fileName),
+      settingsFilePath (juce::File (getLocalDataPath (fileName)).getFullPathName())
+{
+}
+
+juce::String SettingsStore::getFilePath() const
+{
+    const juce::ScopedLock sl (getDocumentLock());
+    return settingsFilePath;
+}
+
+juce::CriticalSection& SettingsStore::getDocumentLock() { return shared().documentLock; }
+juce::CriticalSection& SettingsStore::getFileLock()     { return shared().fileLock; }
+std::int64_t SettingsStore::getGeneration() noexcept    { return shared().generation.load(); }
+std::int64_t SettingsStore::getFileTime() noexcept      { return shared().fileTime.load(); }
+
+void SettingsStore::invalidateFileTime() noexcept
+{
+    shared().fileTime.store (unknownFileTime);
+}
+
+bool SettingsStore::ensureLocalDataFolder()
+{
+    const juce::File folder (getLocalDataPath ({}));
+    if (folder.getFullPathName().isEmpty())
+        return false;
+    if (! folder.isDirectory())
+        folder.createDirectory();
+    return folder.isDirectory();
+}
+
+void SettingsStore::releaseDocument()
+{
+    auto& s = shared();
+    const juce::ScopedLock dl (s.documentLock);
+    s.document.reset();
+}
+
+bool SettingsStore::reloadSettingsIfChanged()
+{
+    const juce::ScopedLock dl (getDocumentLock());
+    return reloadLocked();
+}
+
+bool SettingsStore::reloadLocked()
+{
+    auto& s = shared();
+
+    if (s.document != nullptr && settingsFilePath.isNotEmpty())
+    {
+        const juce::File file (settingsFilePath);
+        if (file.existsAsFile() && SettingsXml::getModificationMillis (file) == s.fileTime.load())
+            return true;
+    }
+
+    const juce::ScopedLock fl (s.fileLock);
+
+    if (! ensureLocalDataFolder())
+        return s.document != nullptr;
+
+    settingsFilePath = juce::File (getLocalDataPath (settingsFileName)).getFullPathName();
+    const juce::File file (settingsFilePath);
+
+    // The time is taken before reading: a change made while we read moves it again.
+    const auto timeBeforeRead = SettingsXml::getModificationMillis (file);
+    auto result = SettingsXml::readFile (file);
+
+    bool success = false;
+    if (result.status == SettingsXml::ReadStatus::missing)
+    {
+        s.document = std::make_unique<juce::XmlElement> (rootTag);
+        success = true;
+    }
+    else
+    {
+        // A damaged file leaves no document, so nothing is written over it.
+        s.document = std::move (result.root);
+        success = s.document != nullptr && s.document->getTagName().equalsIgnoreCase (rootTag);
+    }
+
+    if (success)
+    {
+        s.fileTime.store (timeBeforeRead);
+        ++s.generation;
+    }
+    return s.document != nullptr;
+}
+
+bool SettingsStore::writeDocumentLocked()
+{
+    auto& s = shared();
+    const bool written = SettingsXml::writeFile (*s.document, juce::File (settingsFilePath));
+    ++s.generation;
+    return written;
+}
+
+bool SettingsStore::getSetting (const juce::String& section, const juce::String& key,
+                                const juce::String& altKey, juce::String& out)
+{
+    auto& s = shared();
+    const juce::ScopedLock dl (s.documentLock);
+
+    if (s.document == nullptr)
+        reloadLocked();
+    if (s.document == nullptr)
+        return false;
+
+    return getXmlAttribute (s.document->getFirstChildElement(), section, key, altKey, out);
+}
+
+bool SettingsStore::setSetting (const juce::String& section, const juce::String& key, const juce::String& value)
+{
+    auto& s = shared();
+    const juce::ScopedLock dl (s.documentLock);
+
+    if (s.document != nullptr)
+    {
+        juce::String current;
+        if (getXmlAttribute (s.document->getFirstChildElement(), section, key, {}, current) && current == value)
+            return true;
+    }
+
+    // Held across the re-read and the write, so that a preset written by another
+    // instance in between is not lost.
+    const juce::ScopedLock fl (s.fileLock);
+
+    if (! reloadLocked())
+        return false;
+
+    setXmlAttribute (*s.document, section, key, value);
+    return writeDocumentLocked();
+}
+
+void SettingsStore::applySnapRuler (ParamList& list, int parameterIndex, const juce::String& defaultSpec, bool allowOverride)
+{
+    auto& parameter = list.getParameter (parameterIndex);
+
+    juce::String spec = defaultSpec;
+    if (allowOverride)
+    {
+        const auto key = parameter.getKey();
+        auto& s = shared();
+        const juce::ScopedLock dl (s.documentLock);
+        if (s.document == nullptr)
+            reloadLocked();
+        if (s.document != nullptr)
+            getXmlAttribute (s.document->getFirstChildElement(), snapSection, key, {}, spec);
+    }
+
+    // A specification from the file may be large: no lock is held while it is parsed.
+    parameter.parseRulerSpec (spec);
+}
+
+bool SettingsStore::writeDefaultSnapRulers (ParamList& list)
+{
+    auto& s = shared();
+    const juce::ScopedLock dl (s.documentLock);
+    // Held across the re-read and the write, as in setSetting.
+    const juce::ScopedLock fl (s.fileLock);
+
+    if (! reloadLocked())
+        return false;
+
+    bool added = false;
+    for (int i = 0; i < list.getCount(); ++i)
+    {
+        const auto& parameter = list.getParameter (i);
+        const auto& ticks = parameter.getRulerTicks();
+        if (ticks.isEmpty())
+            continue;
+
+        juce::String existing;
+        if (getXmlAttribute (s.document->getFirstChildElement(), snapSection, parameter.getKey(),
+                             parameter.getAltKey(), existing))
+            continue;
+
+        juce::StringArray texts;
+        for (auto tick : ticks)
+            texts.add (parameter.valueToText (tick));
+        setXmlAttribute (*s.document, snapSection, parameter.getKey(), texts.joinIntoString (","));
+        added = true;
+    }
+
+    return ! added || writeDocumentLocked();
+}
+
+void HostParameterOrder::set (const std::vector<std::int32_t>& hostOrder, int numParameters)
+{
+    const auto n = static_cast<size_t> (juce::jmax (0, numParameters));
+    hostToStoreIndex.resize (n, 0);
+    storeToHostIndex.resize (n, 0);
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (i < hostOrder.size())
+            hostToStoreIndex[i] = hostOrder[i];
+
+        for (size_t j = 0; j < hostOrder.size(); ++j)
+        {
+            if (hostOrder[j] == static_cast<std::int32_t> (i))
+            {
+                storeToHostIndex[i] = static_cast<std::int32_t> (j);
+                break;
+            }
+        }
+    }
+    hostOrderSet = true;
+}

@@ -1,0 +1,161 @@
+#include "model/params/SettingsXml.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace
+{
+class SettingsXmlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("settings-xml", "", false);
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    static juce::MemoryBlock bytesOf (const juce::File& f)
+    {
+        juce::MemoryBlock block;
+        f.loadFileAsData (block);
+        return block;
+    }
+
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (SettingsXmlTest, WritesHeaderCrLfAndReplacesTheTarget)
+{
+    juce::XmlElement root ("VarneskLabs");
+    root.createNewChildElement ("sliderMode")->addTextElement ("velocity");
+    root.createNewChildElement ("long")->setAttribute ("a", juce::String::repeatedString ("x", 100));
+    root.createNewChildElement ("long")->setAttribute ("b", juce::String::repeatedString ("y", 100));
+
+    const auto target = folder.getChildFile ("global.conf");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    ASSERT_TRUE (SettingsXml::writeFile (root, target));
+
+    const auto text = target.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VarneskLabs>\r\n"));
+    EXPECT_TRUE (text.contains ("  <sliderMode>velocity</sliderMode>\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+    // With a wrap of 255 the two attributes of 100 characters would not be
+    // broken onto lines of their own; with the library's 60 they would.
+    EXPECT_TRUE (text.contains ("<long a=\""));
+    EXPECT_EQ (text, SettingsXml::toText (root));
+
+    // Only the target remains: the temporary file was moved over it.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (SettingsXmlTest, FailedWriteKeepsTheOldFile)
+{
+    const auto target = folder.getChildFile ("global.conf");
+    ASSERT_TRUE (target.replaceWithText ("<VarneskLabs/>"));
+    const auto before = bytesOf (target);
+
+    juce::XmlElement root ("VarneskLabs");
+    // A target below a regular file cannot be written, even by root.
+    EXPECT_FALSE (SettingsXml::writeFile (root, target.getChildFile ("inside.conf")));
+    EXPECT_FALSE (SettingsXml::writeFile (root, folder)); // a folder is no file
+    EXPECT_EQ (bytesOf (target), before);
+}
+
+TEST_F (SettingsXmlTest, ReadsAndClassifiesFiles)
+{
+    const auto file = folder.getChildFile ("a.conf");
+    EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::missing);
+
+    struct Case { const char* name; juce::MemoryBlock bytes; SettingsXml::ReadStatus status; };
+    auto bytes = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
+    const juce::MemoryBlock badUtf8 ("<a>\xff\xfe</a>", 9);
+    const juce::MemoryBlock embeddedZero ("<a>\0</a>", 8);
+    const juce::MemoryBlock bom ("\xef\xbb\xbf<a/>", 7);
+
+    const Case cases[] = {
+        { "plain", bytes ("<?xml version=\"1.0\"?><a x=\"1\"/>"), SettingsXml::ReadStatus::ok },
+        { "with BOM", bom, SettingsXml::ReadStatus::ok },
+        { "empty", bytes (""), SettingsXml::ReadStatus::damaged },
+        { "truncated", bytes ("<a><b>text"), SettingsXml::ReadStatus::damaged },
+        { "not xml", bytes ("hello"), SettingsXml::ReadStatus::damaged },
+        { "bad UTF-8", badUtf8, SettingsXml::ReadStatus::damaged },
+        { "zero byte", embeddedZero, SettingsXml::ReadStatus::damaged },
+    };
+
+    for (const auto& c : cases)
+    {
+        {
+            // replaceWithData would delete the file for empty data.
+            std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+            out.write (static_cast<const char*> (c.bytes.getData()), static_cast<std::streamsize> (c.bytes.getSize()));
+            ASSERT_TRUE (out.good());
+        }
+        const auto result = SettingsXml::readFile (file);
+        EXPECT_EQ (result.status, c.status) << c.name;
+        EXPECT_EQ (result.root != nullptr, c.status == SettingsXml::ReadStatus::ok) << c.name;
+    }
+
+    EXPECT_EQ (SettingsXml::readFile (folder).status, SettingsXml::ReadStatus::damaged);
+}
+
+TEST_F (SettingsXmlTest, OversizedAndDeeplyNestedFilesCountAsDamaged)
+{
+    const auto file = folder.getChildFile ("big.conf");
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        out << "<a>";
+        const juce::String filler = juce::String::repeatedString (" ", 1 << 20);
+        for (int i = 0; i < 16; ++i)
+            out << filler;
+        out << "</a>";
+    }
+    ASSERT_GT (file.getSize(), SettingsXml::maxFileSize);
+    EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::damaged);
+
+    // A million nested elements would overflow the parser's stack.
+    const auto deep = juce::String::repeatedString ("<a>", 1000000) + juce::String::repeatedString ("</a>", 1000000);
+    ASSERT_TRUE (file.replaceWithText (deep));
+    EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::damaged);
+
+    const auto shallow = juce::String::repeatedString ("<a>", 100) + "<!-- <b><b><b> -->"
+                       + juce::String::repeatedString ("</a>", 100);
+    EXPECT_NE (SettingsXml::parseText (shallow), nullptr);
+}
+
+TEST_F (SettingsXmlTest, TagsCompareIgnoringCase)
+{
+    auto root = SettingsXml::parseText ("<varnesklabs><Other/><SLIDERMODE>LINEAR</SLIDERMODE></varnesklabs>");
+    ASSERT_NE (root, nullptr);
+    EXPECT_TRUE (SettingsXml::hasTag (*root, "VarneskLabs"));
+    auto* child = SettingsXml::findChild (*root, "sliderMode");
+    ASSERT_NE (child, nullptr);
+    EXPECT_EQ (child->getAllSubText(), "LINEAR");
+    EXPECT_EQ (SettingsXml::findChild (*root, "missing"), nullptr);
+}
+
+TEST_F (SettingsXmlTest, ModificationTimeHasMilliseconds)
+{
+    const auto file = folder.getChildFile ("t.conf");
+    EXPECT_EQ (SettingsXml::getModificationMillis (file), 0);
+    ASSERT_TRUE (file.replaceWithText ("x"));
+
+    struct timespec times[2] = { { 1700000000, 123000000 }, { 1700000000, 456789000 } };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+    EXPECT_EQ (SettingsXml::getModificationMillis (file), 1700000000456LL);
+}
+
+TEST (LocalDataPath, IsVarneskLabsInTheApplicationDataFolder)
+{
+    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName();
+    EXPECT_EQ (getLocalDataPath (""), base + "/Varnesk Labs");
+    EXPECT_EQ (getLocalDataPath ("global.conf"), base + "/Varnesk Labs/global.conf");
+    EXPECT_EQ (getLocalDataFolder().getFullPathName(), getLocalDataPath (""));
+}

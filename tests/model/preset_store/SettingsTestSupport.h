@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/preset_store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace vqx::test
+{
+inline juce::File localDataFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Varnesk Labs");
+}
+
+inline const juce::String productFileName { "VQX Gravik.conf" };
+
+inline juce::File productSettingsFile() { return localDataFolder().getChildFile (productFileName); }
+
+inline juce::MemoryBlock readBytes (const juce::File& f)
+{
+    juce::MemoryBlock m;
+    f.loadFileAsData (m);
+    return m;
+}
+
+inline void writeText (const juce::File& f, const juce::String& text)
+{
+    f.getParentDirectory().createDirectory();
+    ASSERT_TRUE (f.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+
+// Moves the file's time stamp well away from what a reader may have remembered.
+inline void bumpModificationTime (const juce::File& f, int seconds = 5)
+{
+    struct stat info {};
+    ASSERT_EQ (::stat (f.getFullPathName().toRawUTF8(), &info), 0);
+    timespec times[2] = { info.st_atim, info.st_mtim };
+    times[1].tv_sec += seconds;
+    ASSERT_EQ (::utimensat (AT_FDCWD, f.getFullPathName().toRawUTF8(), times, 0), 0);
+}
+
+inline std::unique_ptr<juce::XmlElement> parseFile (const juce::File& f)
+{
+    return juce::XmlDocument::parse (f);
+}
+
+// Every settings test starts with no local data folder and no shared document.
+class SettingsFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+
+    static void reset()
+    {
+        SettingsStore::releaseDocument();
+        auto folder = localDataFolder();
+        if (folder.existsAsFile())
+            folder.deleteFile();
+        folder.deleteRecursively();
+    }
+};
+}
