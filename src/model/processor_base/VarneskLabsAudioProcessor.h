@@ -155,7 +155,8 @@ private:
 
 //==============================================================================
 // The host's view of one parameter of the store.
-class VarneskLabsAudioProcessor::VarneskLabsAudioProcessorParameter : public juce::AudioProcessorParameter
+// Its ID is the parameter's key: LV2 names ports by it and VST3 hashes it.
+class VarneskLabsAudioProcessor::VarneskLabsAudioProcessorParameter : public juce::AudioProcessorParameterWithID
 {
 public:
     VarneskLabsAudioProcessorParameter (VarneskLabsAudioProcessor& owner, int storeIndex);
