@@ -61,6 +61,10 @@ public:
 
     void setPlayHead (juce::AudioPlayHead* hostPlayHead) override;
 
+    // The host's project state: the store's XML in the library's binary block.
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
     //==========================================================================
     // VST3 and VST2 host glue.
     void setIHostApplication (Steinberg::FUnknown* context) override;

@@ -1,0 +1,101 @@
+// The host's project state: the store's XML, the state version and the
+// "param" element in the library's binary block ("VC2!", length, one-line
+// XML, a terminating zero).
+#include "model/processor_base/VarneskLabsAudioProcessor.h"
+
+#include "model/params/SettingsXml.h"
+
+namespace
+{
+const char* const stateRootTag = "VQXGravik";
+constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
+constexpr int headerBytes = 8;
+
+// Our documents nest four levels deep; a block that nests far deeper is
+// damaged and must not run the parser out of stack.
+constexpr int maxNesting = 64;
+
+bool nestsTooDeeply (const char* text, size_t size)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < size; ++i)
+    {
+        if (text[i] == '<' && text[i + 1] != '/' && text[i + 1] != '?' && text[i + 1] != '!')
+        {
+            if (++depth > maxNesting)
+                return true;
+        }
+        else if ((text[i] == '<' && text[i + 1] == '/') || (text[i] == '/' && text[i + 1] == '>'))
+        {
+            depth = juce::jmax (0, depth - 1);
+        }
+    }
+    return false;
+}
+
+// The library's block decoding, with two more refusals: text that is not
+// valid UTF-8 and absurd nesting count as damaged.
+std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= headerBytes)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateMagic)
+        return nullptr;
+
+    const auto storedLength = static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (storedLength <= 0)
+        return nullptr;
+
+    const int length = juce::jmin (sizeInBytes - headerBytes, static_cast<int> (storedLength));
+    const char* text = bytes + headerBytes;
+    if (! juce::CharPointer_UTF8::isValidString (text, length)
+        || nestsTooDeeply (text, static_cast<size_t> (length)))
+        return nullptr;
+
+    return juce::parseXML (juce::String::fromUTF8 (text, length));
+}
+} // namespace
+
+void VarneskLabsAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    updateInstanceNameFromHost();
+
+    juce::XmlElement root (stateRootTag);
+    presetStateManager.writeState (root);
+    root.createNewChildElement ("info")->setAttribute ("version", stateVersion);
+
+    auto* param = new juce::XmlElement (paramElement);
+    param->setAttribute ("instance", getInstanceName());
+    root.addChildElement (param);
+
+    destData.reset();
+    copyXmlToBinary (root, destData);
+}
+
+void VarneskLabsAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    updateInstanceNameFromHost();
+
+    const auto root = decodeStateBlock (data, sizeInBytes);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (stateRootTag))
+    {
+        presetStateManager.resetToDefaultPreset();
+        return;
+    }
+
+    presetStateManager.restoreState (*root);
+
+    if (auto* param = SettingsXml::findChild (*root, "param"))
+    {
+        paramElement = *param;
+        const auto current = getInstanceName();
+        const auto stored = param->getStringAttribute ("instance", current);
+        if (stored != current)
+            setInstanceName (stored, false);
+    }
+
+    auto* info = SettingsXml::findChild (*root, "info");
+    stateVersion = info != nullptr ? info->getStringAttribute ("version") : juce::String();
+}
