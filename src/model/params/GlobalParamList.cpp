@@ -54,3 +54,11 @@ bool GlobalParamList::reloadIfChanged()
     fileTime = readFileTime();
     return true;
 }
+
+bool GlobalParamList::checkForReload (juce::int64 nowMillis)
+{
+    if (nowMillis - lastCheckTime < 1000)
+        return false;
+    lastCheckTime = nowMillis;
+    return reloadIfChanged();
+}

@@ -26,12 +26,21 @@ public:
     bool save();
 
     // Loads the file again when its modification time differs from the one last
-    // seen; true when it did.
+    // seen, so that a setting saved by another instance reaches this one; true
+    // when it did.
     bool reloadIfChanged();
+
+    // The editor's periodic check: at most once a second (by nowMillis, since
+    // 1970) it runs reloadIfChanged; true when the list was reloaded.
+    bool checkForReload (juce::int64 nowMillis);
 
     const juce::String& getFileName() const { return fileName; }
     const juce::String& getFilePath() const { return filePath; }
+    const juce::String& getFullPath() const { return filePath; }
     juce::int64 getFileTime() const { return fileTime; }
+    void setFileTime (juce::int64 millis) { fileTime = millis; }
+    juce::int64 getLastCheckTime() const { return lastCheckTime; }
+    void setLastCheckTime (juce::int64 millis) { lastCheckTime = millis; }
 
 private:
     juce::int64 readFileTime() const;
@@ -39,4 +48,5 @@ private:
     juce::String fileName { "global.conf" };
     juce::String filePath;
     juce::int64 fileTime = 0;
+    juce::int64 lastCheckTime = 0;
 };

@@ -120,6 +120,7 @@ public:
 
     // The value to which a bound control returns on double-click.
     double getControlDefault() const { return controlDefault.load (std::memory_order_relaxed); }
+    double getVisibleDefault() const { return getControlDefault(); }
     double getVisibleMinimum() const { return visibleMinimum.load (std::memory_order_relaxed); }
     double getVisibleMaximum() const { return visibleMaximum.load (std::memory_order_relaxed); }
     int getDecimals() const { return decimals.load (std::memory_order_relaxed); }

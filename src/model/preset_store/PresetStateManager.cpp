@@ -29,6 +29,8 @@ PresetStateManager::PresetStateManager (ParamManager* manager, const juce::Strin
 {
     jassert (manager != nullptr);
     gestureActive.assign ((size_t) getNumParameters(), false);
+    pendingHostValue = std::vector<std::atomic<float>> ((size_t) getNumParameters());
+    pendingHostFlag = std::vector<std::atomic<bool>> ((size_t) getNumParameters());
     settingsFileName = fileName;
     settingsFilePath = getLocalDataPath (fileName);
     if (settingsFilePath.isNotEmpty())
@@ -124,6 +126,21 @@ void PresetStateManager::applySlot (int slot)
     pm.presetChosen = true;
 }
 
+void PresetStateManager::makeCurrentForced (int slot)
+{
+    auto& pm = *parameterManager;
+    pm.storeCurrentValues();
+    loadSnapshot (pm.slots[(size_t) slot], true);
+
+    if (slot != pm.currentSlot)
+    {
+        pm.currentSlot = slot;
+        pm.selectionChanged = true;
+    }
+
+    pm.presetChosen = true;
+}
+
 void PresetStateManager::loadSnapshot (const ParamSnapshot& snapshot, bool force)
 {
     const int n = getNumParameters();
@@ -149,6 +166,15 @@ void PresetStateManager::record (const UndoEntry& entry)
         return;
 
     undoHistory.push (entry);
+    undoChanged = true;
+}
+
+void PresetStateManager::recordPresetSelection()
+{
+    if (! undoEnabled)
+        return;
+
+    undoHistory.pushPresetSelection (parameterManager->currentSlot);
     undoChanged = true;
 }
 
@@ -227,7 +253,7 @@ void PresetStateManager::restoreSlotFromStore (int slot)
 //==============================================================================
 void PresetStateManager::beginGesture (int index)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (index < 0 || index >= getNumParameters())
         return;
@@ -244,7 +270,7 @@ void PresetStateManager::beginGesture (int index)
 
 void PresetStateManager::setNormalizedValue (int index, float normalized)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (index < 0 || index >= getNumParameters() || ! std::isfinite (normalized))
         return;
@@ -313,7 +339,7 @@ void PresetStateManager::setNormalizedValue (int index, float normalized)
 
 void PresetStateManager::endGesture (int index)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (index < 0 || index >= getNumParameters())
         return;
@@ -342,8 +368,26 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     if (! std::isfinite (normalized))
         return;
 
-    const juce::ScopedLock sl (lock);
+    if (index < 0 || index >= getNumParameters())
+    {
+        // Goes to the shared fallback parameter; harmless, so not worth waiting for.
+        const juce::ScopedTryLock tl (lock);
+        if (tl.isLocked())
+            applyHostValue (index, normalized);
+        return;
+    }
 
+    pendingHostValue[(size_t) index].store (normalized, std::memory_order_relaxed);
+    pendingHostFlag[(size_t) index].store (true, std::memory_order_release);
+    anyPendingHostValue.store (true);
+
+    const juce::ScopedTryLock tl (lock);
+    if (tl.isLocked())
+        applyPendingHostValues();
+}
+
+void PresetStateManager::applyHostValue (int index, float normalized)
+{
     auto& p = getParameter (index);
     if (normalized != p.getNormalized())
     {
@@ -354,10 +398,42 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     }
 }
 
+void PresetStateManager::applyPendingHostValues()
+{
+    if (! anyPendingHostValue.exchange (false))
+        return;
+
+    for (size_t i = 0; i < pendingHostFlag.size(); ++i)
+        if (pendingHostFlag[i].exchange (false, std::memory_order_acq_rel))
+            applyHostValue ((int) i, pendingHostValue[i].load (std::memory_order_relaxed));
+}
+
+PresetStateManager::StoreLock::StoreLock (PresetStateManager& s)
+    : store (s)
+{
+    store.lock.enter();
+}
+
+PresetStateManager::StoreLock::~StoreLock()
+{
+    store.applyPendingHostValues();
+    store.lock.exit();
+
+    // A value parked between the line above and the release would otherwise wait
+    // for the next store operation.
+    for (int attempt = 0; attempt < 2 && store.anyPendingHostValue.load(); ++attempt)
+    {
+        const juce::ScopedTryLock tl (store.lock);
+        if (! tl.isLocked())
+            break; // whoever holds it applies the value when it lets go
+        store.applyPendingHostValues();
+    }
+}
+
 //==============================================================================
 juce::String PresetStateManager::getPresetName (int slot)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (! isValidSlot (slot))
         return "N/A";
@@ -368,7 +444,7 @@ juce::String PresetStateManager::getPresetName (int slot)
 
 bool PresetStateManager::presetNameExists (const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     const auto wanted = name.toLowerCase();
     for (const auto& slot : parameterManager->slots)
@@ -380,13 +456,13 @@ bool PresetStateManager::presetNameExists (const juce::String& name)
 
 void PresetStateManager::storeCurrentValues (juce::XmlElement& target)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     parameterManager->writeCurrentValues (target, false);
 }
 
 void PresetStateManager::loadCurrentValues (const juce::XmlElement& source, bool startFromDefaults)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     recordPresetValues();
     parameterManager->readCurrentValues (source, startFromDefaults);
     refreshComparisonFlags();
@@ -395,14 +471,10 @@ void PresetStateManager::loadCurrentValues (const juce::XmlElement& source, bool
 //==============================================================================
 bool PresetStateManager::selectPreset (int slot)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     // Recorded even for a slot that does not exist; undoing it then returns here.
-    UndoEntry entry;
-    entry.type = UndoEntry::presetSelection;
-    entry.slot = parameterManager->currentSlot;
-    entry.timeStamp = undoHistory.now();
-    record (entry);
+    recordPresetSelection();
 
     const bool valid = isValidSlot (slot);
     if (valid)
@@ -414,14 +486,10 @@ bool PresetStateManager::selectPreset (int slot)
 
 bool PresetStateManager::selectStep (int direction)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
-    if (undoEnabled)
-    {
-        undoHistory.pushPresetSelection (pm.currentSlot);
-        undoChanged = true;
-    }
+    recordPresetSelection();
 
     int found = -1;
     for (int s = pm.currentSlot + direction; s >= 0 && s < getNumSlots(); s += direction)
@@ -459,7 +527,7 @@ bool PresetStateManager::selectPreviousPreset()
 
 void PresetStateManager::resetCurrentPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     recordPresetValues();
 
     {
@@ -473,7 +541,7 @@ void PresetStateManager::resetCurrentPreset()
 
 bool PresetStateManager::saveCurrentPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     const juce::ScopedLock fileLock (SettingsStore::getFileLock());
 
     auto& pm = *parameterManager;
@@ -486,7 +554,7 @@ bool PresetStateManager::saveCurrentPreset()
 
 bool PresetStateManager::saveAsUserPreset (int slot, const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     // No free slot (-1) or a slot that does not exist: nothing is written.
     if (! isValidSlot (slot))
@@ -497,25 +565,14 @@ bool PresetStateManager::saveAsUserPreset (int slot, const juce::String& name)
 
     captureCurrentInto (slot);
     auto& target = pm.slots[(size_t) slot];
-    if (name != target.name)
-    {
-        target.name = name;
-        target.modified = true;
-    }
+    target.setName (name);
 
     // The slot that was current goes back to its stored state, unless it is the
     // very slot being saved into: that would drop the values just captured.
     if (slot != pm.currentSlot)
         restoreSlotFromStore (pm.currentSlot);
 
-    pm.storeCurrentValues();
-    loadSnapshot (target, true);
-    if (slot != pm.currentSlot)
-    {
-        pm.currentSlot = slot;
-        pm.selectionChanged = true;
-    }
-    pm.presetChosen = true;
+    makeCurrentForced (slot);
 
     if (! pm.writeCurrentPresetToFile (settingsFileName))
         return false;
@@ -527,7 +584,7 @@ bool PresetStateManager::saveAsUserPreset (int slot, const juce::String& name)
 
 bool PresetStateManager::saveAsDefaultPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     const juce::ScopedLock fileLock (SettingsStore::getFileLock());
     auto& pm = *parameterManager;
 
@@ -535,14 +592,7 @@ bool PresetStateManager::saveAsDefaultPreset()
         return false;
 
     captureCurrentInto (0);
-    pm.storeCurrentValues();
-    loadSnapshot (pm.slots.front(), true);
-    if (pm.currentSlot != 0)
-    {
-        pm.currentSlot = 0;
-        pm.selectionChanged = true;
-    }
-    pm.presetChosen = true;
+    makeCurrentForced (0);
 
     if (! pm.writeCurrentPresetToFile (settingsFileName))
         return false;
@@ -553,7 +603,7 @@ bool PresetStateManager::saveAsDefaultPreset()
 
 bool PresetStateManager::revertDefaultPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (undoEnabled)
@@ -566,16 +616,7 @@ bool PresetStateManager::revertDefaultPreset()
     const juce::ScopedLock fileLock (SettingsStore::getFileLock());
 
     if (getNumSlots() > 0)
-    {
-        pm.storeCurrentValues();
-        loadSnapshot (pm.slots.front(), true);
-        if (pm.currentSlot != 0)
-        {
-            pm.currentSlot = 0;
-            pm.selectionChanged = true;
-        }
-        pm.presetChosen = true;
-    }
+        makeCurrentForced (0);
 
     const bool marked = pm.markPresetDeletedInFile (settingsFileName, 0);
 
@@ -589,7 +630,7 @@ bool PresetStateManager::revertDefaultPreset()
 
 void PresetStateManager::switchTo (bool b)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (undoEnabled)
@@ -616,7 +657,7 @@ void PresetStateManager::switchToB()
 
 void PresetStateManager::copyState (bool aToB)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
     auto& target = aToB ? pm.stateB : pm.stateA;
 
@@ -657,7 +698,7 @@ void PresetStateManager::copyBToA()
 
 bool PresetStateManager::renamePreset (int slot, const juce::String& name)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (! isValidSlot (slot))
@@ -698,7 +739,7 @@ bool PresetStateManager::renamePreset (int slot, const juce::String& name)
 //==============================================================================
 bool PresetStateManager::undo()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (! undoEnabled || undoHistory.isEmpty())
         return false;
@@ -720,7 +761,7 @@ bool PresetStateManager::undo()
 
 bool PresetStateManager::redo()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     if (! undoEnabled || ! undoHistory.canRedo())
         return false;
@@ -742,7 +783,7 @@ bool PresetStateManager::redo()
 
 void PresetStateManager::makeInverseEntry (UndoEntry& out, const UndoEntry& entry)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     out = UndoEntry();
@@ -813,7 +854,7 @@ void PresetStateManager::makeInverseEntry (UndoEntry& out, const UndoEntry& entr
 
 void PresetStateManager::applyUndoEntry (const UndoEntry& entry)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     switch (entry.type)
@@ -887,7 +928,7 @@ void PresetStateManager::applyUndoEntry (const UndoEntry& entry)
 
 bool PresetStateManager::deleteUserPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     if (pm.currentSlot < pm.numFactorySlots)
@@ -1007,7 +1048,7 @@ juce::String PresetStateManager::describeValue (int index, float normalized)
 
 juce::String PresetStateManager::describeUndoEntry (const UndoEntry& entry)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     switch (entry.type)
     {
@@ -1121,7 +1162,7 @@ bool PresetStateManager::writeDefaultSnapRulers()
 
 void PresetStateManager::setHostParameterOrder (const std::vector<std::int32_t>& order)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
 
     HostParameterOrder tables;
     tables.set (order, getNumParameters());

@@ -35,6 +35,9 @@ public:
     void beginGesture (int index);
     void setNormalizedValue (int index, float normalized);
     void endGesture (int index);
+    // Host automation, also from the audio thread: never waits for the store mutex.
+    // While another thread holds it, the value is parked and applied by that thread
+    // before it lets go.
     void setNormalizedValueFromHost (int index, float normalized);
 
     // Names; "N/A" for a slot that does not exist or has no name.
@@ -107,11 +110,28 @@ public:
     std::int64_t seenSettingsGeneration = 0;
 
 private:
+    // The store mutex; on release it applies host values that arrived meanwhile.
+    class StoreLock
+    {
+    public:
+        explicit StoreLock (PresetStateManager& s);
+        ~StoreLock();
+        StoreLock (const StoreLock&) = delete;
+        StoreLock& operator= (const StoreLock&) = delete;
+
+    private:
+        PresetStateManager& store;
+    };
+
+    void applyHostValue (int index, float normalized);
+    void applyPendingHostValues();
     void loadStoredPresets();
     void applySlot (int slot);
+    void makeCurrentForced (int slot);
     void loadSnapshot (const ParamSnapshot& snapshot, bool force);
     void refreshComparisonFlags();
     void record (const UndoEntry& entry);
+    void recordPresetSelection();
     void recordPresetValues();
     bool selectStep (int direction);
     void switchTo (bool b);
@@ -126,6 +146,11 @@ private:
     bool isValidSlot (int slot) const;
 
     SettingsStore settings;
+
+    // Host values parked while the store mutex was busy, one slot per parameter.
+    std::vector<std::atomic<float>> pendingHostValue;
+    std::vector<std::atomic<bool>> pendingHostFlag;
+    std::atomic<bool> anyPendingHostValue { false };
 
     // The Default slot as the parameter table built it; reverting returns to it.
     std::unique_ptr<ParamSnapshot> factoryDefault;

@@ -2,6 +2,7 @@
 
 #include "model/params/ParamList.h"
 #include "model/params/SettingsXml.h"
+#include "model/preset_store/SettingsKeys.h"
 #include "model/preset_store/SettingsSections.h"
 
 #include <limits>
@@ -41,7 +42,7 @@ namespace
     [[maybe_unused]] const SharedSettings& sharedAtStartup = shared();
 }
 
-const juce::String SettingsStore::snapSection { "snap" };
+const juce::String SettingsStore::snapSection { SettingsKeys::snapSection };
 
 SettingsStore::SettingsStore (const juce::String& fileName)
     : settingsFileName (fileName),

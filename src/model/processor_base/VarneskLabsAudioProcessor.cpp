@@ -11,7 +11,6 @@ const juce::String productName ("VQX Gravik");
 const juce::String settingsFileName ("VQX Gravik.conf");
 const juce::String initialStateVersion ("1.0.5");
 
-
 // Every live processor of the plug-in in this process, and the lock that
 // guards it and every instance's name. Taken before the fonts' lock and before
 // the settings document's lock.
@@ -328,12 +327,17 @@ void VarneskLabsAudioProcessor::setInstanceName (const juce::String& name, bool 
 
 void VarneskLabsAudioProcessor::chooseAutomaticName (const juce::String& base, bool nameWasEmpty)
 {
+    std::set<juce::String> taken;
+    for (auto* other : liveProcessors().processors)
+        if (other != this)
+            taken.insert (other->instanceName);
+
     for (int n = 1; n <= maxInstanceNumber; ++n)
     {
-        const auto candidate = base + " (" + juce::String (n) + ")";
-        if (! isNameTakenByOther (candidate))
+        auto candidate = base + " (" + juce::String (n) + ")";
+        if (taken.count (candidate) == 0)
         {
-            instanceName = candidate;
+            instanceName = std::move (candidate);
             instanceNameIsAutomatic = nameWasEmpty;
             return;
         }

@@ -1,4 +1,5 @@
 #include "ParamManagerFixture.h"
+#include "model/params/CommaLocale.h"
 
 #include <cmath>
 #include <limits>
@@ -69,6 +70,30 @@ TEST_F (ParamManagerTest, SnapshotRoundTripThroughLogicalIsBitExact)
         EXPECT_EQ (param (i).getValue(), values[i]) << i;
 }
 
+TEST_F (ParamManagerTest, SnapshotTextDoesNotDependOnTheLocale)
+{
+    const double values[] = { 123.5, -12.25, 2.75, 1.0, 0.125 };
+    for (int i = 0; i < numTestParams; ++i)
+        param (i).setValue (true, values[i]);
+
+    juce::XmlElement inC ("preset");
+    m->writeCurrentValues (inC, true);
+
+    CommaLocale comma;
+    if (! comma.ok())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    juce::XmlElement inComma ("preset");
+    m->writeCurrentValues (inComma, true);
+    EXPECT_EQ (inComma.toString(), inC.toString());
+
+    for (int i = 0; i < numTestParams; ++i)
+        param (i).setValue (true, param (i).getMinimum());
+    m->readCurrentValues (inComma, false);
+    for (int i = 0; i < numTestParams - 1; ++i)
+        EXPECT_EQ (param (i).getValue(), values[i]) << i;
+}
+
 TEST_F (ParamManagerTest, ValueSourcesInOrderAttributeNamesExactTagsIgnoringCase)
 {
     struct Case
@@ -134,6 +159,21 @@ TEST_F (ParamManagerTest, PartialEntryChangesOnlyItsNamedParameters)
     m->readCurrentValues (*e2, true);
     EXPECT_EQ (param (pFreq).getValue(), 80.0);
     EXPECT_EQ (param (pRatio).getValue(), 2.5);
+}
+
+TEST_F (ParamManagerTest, ApplyingASlotLeavesParametersKeptOnPresetLoad)
+{
+    auto& slot = m->slots[2];
+    slot.setValue (pQuality, 0.0);
+    slot.setValue (pRatio, 8.0);
+    slot.setSavedValue (pRatio, 7.0);
+    m->properties["stale"] = "x";
+
+    m->applySnapshot (slot);
+    EXPECT_EQ (param (pQuality).getValue(), 2.0);
+    EXPECT_EQ (param (pRatio).getValue(), 8.0);
+    EXPECT_EQ (param (pRatio).getDefault(), 7.0);
+    EXPECT_TRUE (m->properties.empty());
 }
 
 TEST_F (ParamManagerTest, CompleteReadStartsFromControlDefaultsAndDeclaredProperties)

@@ -215,6 +215,22 @@ TEST_F (PresetEntriesTest, ReReadingFollowsTheFileAndIgnoresDeletedEntries)
     EXPECT_FALSE (m->slots[14].stored);
 }
 
+TEST_F (PresetEntriesTest, SettingWriteAfterPresetWriteKeepsThePresetEvenWithAnUnchangedTimeStamp)
+{
+    SettingsStore store { productFileName };
+    ASSERT_TRUE (store.setSetting ("ui_scale", "scale", "1.0"));
+    ASSERT_TRUE (store.reloadSettingsIfChanged());
+    const auto timeWhenRead = modificationTime (productSettingsFile());
+
+    ASSERT_TRUE (saveSlot (14, 2.5));
+    setModificationTime (productSettingsFile(), timeWhenRead);
+
+    ASSERT_TRUE (store.setSetting ("language", "lang", "ru"));
+    auto presets = presetsInFile();
+    ASSERT_NE (presets, nullptr);
+    EXPECT_EQ (presets->getNumChildElements(), 1);
+}
+
 TEST_F (PresetEntriesTest, PresetSavesAndSettingWritesFromTwoThreadsLoseNothing)
 {
     constexpr int rounds = 60;

@@ -1,5 +1,6 @@
 #include "SettingsTestSupport.h"
 
+#include "model/preset_store/SettingsKeys.h"
 #include "model/preset_store/SettingsSections.h"
 
 using namespace vqx::test;
@@ -182,4 +183,12 @@ TEST (HostParameterOrder, MapsBothWaysAndToleratesShortOrders)
     shortOrder.set ({ 1 }, 3);
     EXPECT_EQ (shortOrder.hostToStoreIndex, (std::vector<std::int32_t> { 1, 0, 0 }));
     EXPECT_EQ (shortOrder.storeToHostIndex, (std::vector<std::int32_t> { 0, 0, 0 }));
+}
+
+TEST (SettingsKeys, FrameRateIsLimited)
+{
+    struct Case { const char* text; int fps; };
+    const Case cases[] = { { "25", 25 }, { "1", 5 }, { "500", 100 }, { "abc", 25 }, { "nan", 25 }, { "59.6", 60 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (SettingsKeys::readFrameRate (c.text), c.fps) << c.text;
 }

@@ -42,6 +42,22 @@ inline void bumpModificationTime (const juce::File& f, int seconds = 5)
     ASSERT_EQ (::utimensat (AT_FDCWD, f.getFullPathName().toRawUTF8(), times, 0), 0);
 }
 
+// Gives the file a modification time, as a file system with a coarse clock would.
+inline void setModificationTime (const juce::File& f, const timespec& when)
+{
+    struct stat info {};
+    ASSERT_EQ (::stat (f.getFullPathName().toRawUTF8(), &info), 0);
+    timespec times[2] = { info.st_atim, when };
+    ASSERT_EQ (::utimensat (AT_FDCWD, f.getFullPathName().toRawUTF8(), times, 0), 0);
+}
+
+inline timespec modificationTime (const juce::File& f)
+{
+    struct stat info {};
+    ::stat (f.getFullPathName().toRawUTF8(), &info);
+    return info.st_mtim;
+}
+
 inline std::unique_ptr<juce::XmlElement> parseFile (const juce::File& f)
 {
     return juce::XmlDocument::parse (f);

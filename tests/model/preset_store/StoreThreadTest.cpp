@@ -93,3 +93,38 @@ TEST_F (StoreThreads, HostAutomationDoesNotAllocate)
     EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
     EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
 }
+
+TEST_F (StoreThreads, HostAutomationNeverWaitsForABusyStore)
+{
+    std::atomic<bool> held { false }, release { false };
+    std::thread editor ([&] {
+        const juce::ScopedLock sl (store->lock); // as during a preset save
+        held = true;
+        while (! release.load())
+            std::this_thread::yield();
+    });
+    while (! held.load())
+        std::this_thread::yield();
+
+    vqx::rt::resetCounts();
+    {
+        vqx::rt::ScopedAudioThread audio;
+        store->setNormalizedValueFromHost (iKnee, 0.9f);
+        store->setNormalizedValueFromHost (iKnee, 0.8f);
+        store->setNormalizedValueFromHost (iFreq, 1.0f);
+    }
+    EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
+    EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
+    EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.5f); // parked, not yet applied
+
+    release = true;
+    editor.join();
+
+    // The next store operation applies the latest parked values.
+    (void) store->getPresetName (0);
+    EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.8f);
+    EXPECT_FLOAT_EQ (param (iFreq).getNormalized(), 1.0f);
+    EXPECT_TRUE (store->presetModified);
+    EXPECT_FALSE (param (iKnee).isChanged (Parameter::changedHost));
+    EXPECT_TRUE (history().isEmpty());
+}

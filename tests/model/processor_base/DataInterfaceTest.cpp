@@ -31,6 +31,13 @@ public:
 
     bool readerIsWaiting() const { return readerWaiting.load(); }
 
+    // What an audio thread leaves behind when it answers after the reader gave up.
+    void leaveLateSignals()
+    {
+        requestSeen.signal();
+        requestsServed.signal();
+    }
+
     juce::CriticalSection lock;
     std::atomic<int> reads { 0 };
     int lastSetId = -1;
@@ -150,18 +157,14 @@ TEST (DataInterfaceReader, FallsBackToTheBlockingLockWhenTheAudioThreadDoesNotAn
     expectServed (values, { 1, 2 });
 }
 
-TEST (DataInterfaceReader, StaleSignalsOfAnEarlierRoundAreNotTakenAsAnAnswer)
+TEST (DataInterfaceReader, LateSignalsOfAnEarlierRoundAreNotTakenAsAnAnswer)
 {
     Values values;
-    // Signals left by an audio thread that answered after the reader gave up.
-    values.requestValue (2);
-    {
-        FakeAudioThread audio (values, true);
-        values.serveRequestsAsReader();
-    }
-    values.serveRequestsAsReader();
-
+    values.leaveLateSignals();
     requestIds (values, { 3 });
+
+    // The lock is busy and nobody serves: the reader must fall back to the
+    // blocking lock instead of returning at once without values.
     FakeAudioThread silent (values, false);
     std::thread stopper ([&] {
         std::this_thread::sleep_for (std::chrono::milliseconds (30));

@@ -131,11 +131,10 @@ TEST (HostParameter, ValueForText)
 TEST (HostParameter, AutomationIsStoredAppliedAndNotEchoed)
 {
     TestProcessor p;
+    p.clearAllMarks();
     HostListener host;
     p.addListener (&host);
-    p.applied.clear();
     auto& threshold = p.getParameterAt (T::threshold);
-    threshold.takeChanged (0xffff);
 
     hostParameter (p, T::threshold).setValue (0.25f);
     EXPECT_FLOAT_EQ (threshold.getNormalized(), 0.25f);
@@ -187,9 +186,9 @@ TEST (HostParameter, SettingWhileTheAudioThreadHoldsTheLockNeverWaits)
 TEST (ParameterFlow, EditorValuesAreToldToTheHostOnce)
 {
     TestProcessor p;
+    p.clearAllMarks();
     HostListener host;
     p.addListener (&host);
-    p.applied.clear();
 
     auto& knee = p.setParameterFromEditor (T::knee, 0.3f);
     EXPECT_EQ (&knee, &p.getParameterAt (T::knee));
@@ -272,9 +271,7 @@ TEST (ParameterFlow, LimitWhileAudioRuns)
 TEST (ParameterFlow, ReMarksOfLowerIndicesAreTakenInTheNextPass)
 {
     TestProcessor p;
-    p.applied.clear();
-    for (int i = 0; i < p.getNumStoreParameters(); ++i)
-        p.getParameterAt (i).takeChanged (0xffff);
+    p.clearAllMarks();
 
     // Applying the style re-marks the attack (a lower index), applying the
     // attack re-marks the style: three passes in one call, then it waits.

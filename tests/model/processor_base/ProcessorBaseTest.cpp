@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
 using vqx::basetest::TestProcessor;
 
 namespace
@@ -40,6 +45,34 @@ TEST (ProcessorBaseNaming, AutomaticNamesTakeTheFirstFreeNumber)
     EXPECT_FALSE (VarneskLabsAudioProcessor::isInstanceNameFree ("VQX Gravik (1)"));
     EXPECT_FALSE (VarneskLabsAudioProcessor::isInstanceNameFree ("VQX Gravik (2)"));
     EXPECT_TRUE (VarneskLabsAudioProcessor::isInstanceNameFree ("VQX Gravik (3)"));
+}
+
+TEST (ProcessorBaseNaming, InstancesMadeAtTheSameTimeGetDifferentNames)
+{
+    std::vector<std::unique_ptr<TestProcessor>> made (8);
+    std::vector<std::thread> threads;
+    for (auto& slot : made)
+        threads.emplace_back ([&slot] { slot = std::make_unique<TestProcessor>(); });
+    for (auto& t : threads)
+        t.join();
+
+    std::set<juce::String> names;
+    for (auto& p : made)
+        names.insert (p->getInstanceName());
+    EXPECT_EQ (names.size(), made.size());
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ (names.count ("VQX Gravik (" + juce::String (n) + ")"), 1u) << n;
+}
+
+TEST (ProcessorBaseNaming, AllNumbersTaken)
+{
+    std::vector<std::unique_ptr<TestProcessor>> live;
+    for (int n = 0; n < VarneskLabsAudioProcessor::maxInstanceNumber; ++n)
+        live.push_back (std::make_unique<TestProcessor>());
+    ASSERT_EQ (live.back()->getInstanceName(), "VQX Gravik (999)");
+
+    TestProcessor extra;
+    EXPECT_TRUE (extra.getInstanceName().isEmpty());
 }
 
 TEST (ProcessorBaseNaming, UserNames)
@@ -181,10 +214,6 @@ TEST (ProcessorBasePrograms, SlotsAsPrograms)
 TEST (ProcessorBasePrepare, RateDependentParametersAreMarkedOnANewRate)
 {
     TestProcessor p;
-    auto clearAll = [&] {
-        for (int i = 0; i < p.getNumStoreParameters(); ++i)
-            p.getParameterAt (i).takeChanged (0xffff);
-    };
     auto markedIndices = [&] {
         std::vector<int> marked;
         for (int i = 0; i < p.getNumStoreParameters(); ++i)
@@ -198,13 +227,13 @@ TEST (ProcessorBasePrepare, RateDependentParametersAreMarkedOnANewRate)
             rateDependent.push_back (i);
     ASSERT_FALSE (rateDependent.empty());
 
-    clearAll();
+    p.clearAllMarks();
     p.prepare (44100.0, 512);
     EXPECT_EQ (markedIndices(), rateDependent);
     EXPECT_TRUE (p.prepared);
     EXPECT_EQ (p.housekeepingFrameCount, 0);
 
-    clearAll();
+    p.clearAllMarks();
     p.prepare (44100.0, 256);
     EXPECT_TRUE (markedIndices().empty());
 
@@ -259,13 +288,61 @@ TEST (ProcessorBaseBlocks, HousekeepingRotatesOneParameterPerChunk)
     p.markAllForDsp();
     p.applied.clear();
 
-    p.processBlockHousekeeping (32);
-    p.processBlockHousekeeping (32);
-    p.processBlockHousekeeping (6);
-    EXPECT_EQ (p.applied, (std::vector<int> { 1, 2 }));
+    vqx::rt::resetCounts();
+    {
+        vqx::rt::ScopedAudioThread audio;
+        const juce::ScopedLock lock (p.getCallbackLock());
+        p.processBlockHousekeeping (32);
+        p.processBlockHousekeeping (32);
+        p.processBlockHousekeeping (6);
+        p.applyPendingParameterChanges();
+    }
+    if (vqx::rt::isAvailable())
+    {
+        EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
+        EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
+    }
+    ASSERT_EQ (p.applied.size(), 18u); // two by the rotation, 512 / 32 by the flow
+    EXPECT_EQ (p.applied[0], 1);
+    EXPECT_EQ (p.applied[1], 2);
+    p.applied.clear();
+    p.markAllForDsp();
 
     p.housekeepingFrameCount = VarneskLabsAudioProcessor::housekeepingCounterLimit - 10;
     p.processBlockHousekeeping (32);
     EXPECT_EQ (p.housekeepingFrameCount, 0);
     EXPECT_EQ (p.applied.back(), 0);
+}
+
+TEST (ProcessorBaseBlocks, TheAudioThreadServesAWaitingEditorAfterItsChunk)
+{
+    TestProcessor p;
+    p.prepare (44100.0, 512);
+    for (int id = 0; id < 5; ++id)
+        p.requestValue (id);
+
+    std::atomic<bool> stop { false }, rendering { false };
+    std::thread audio ([&] {
+        // One long block: the lock stays with the audio thread throughout.
+        const juce::ScopedLock lock (p.getCallbackLock());
+        rendering = true;
+        while (! stop)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            p.processBlockHousekeeping (32);
+        }
+    });
+    while (! rendering)
+        std::this_thread::yield();
+
+    p.serveRequestsAsReader();
+    stop = true;
+    audio.join();
+
+    for (int id = 0; id < 5; ++id)
+    {
+        EXPECT_TRUE (p.isUpdated (id)) << id;
+        EXPECT_DOUBLE_EQ (static_cast<double> (p.getValue (id)), id * 1.5) << id;
+    }
+    EXPECT_FALSE (p.isUpdated (5));
 }

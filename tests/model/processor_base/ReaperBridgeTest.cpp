@@ -226,6 +226,13 @@ TEST_F (ReaperBridge, TransportThroughReaper)
         EXPECT_DOUBLE_EQ (reaper.editPosition, 12.5);
         EXPECT_TRUE (reaper.moveView);
         EXPECT_TRUE (reaper.seekPlay);
+
+        // A second binding keeps the first: the audio thread may be using it.
+        auto* bound = p.getReaperApi();
+        FakeHostApplication second (true);
+        p.setIHostApplication (second.asContext());
+        EXPECT_EQ (p.getReaperApi(), bound);
+        EXPECT_EQ (second.references, 0);
     }
     EXPECT_EQ (host.references, 0);
 }

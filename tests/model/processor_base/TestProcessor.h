@@ -12,40 +12,13 @@ namespace vqx::basetest
 {
 namespace T = ProductParameterTable;
 
-// The product's twenty parameters and 38 slots, named and filled the way the
-// product builds them.
-inline ParamManager* makeProductManager()
-{
-    auto* m = new ParamManager (T::numParameters);
-    T::createParameters (*m);
-    m->createSlots (m->slots);
-    m->createSlots (m->savedSlots);
-    for (int s = 0; s < m->getNumSlots(); ++s)
-    {
-        auto& slot = m->slots[static_cast<size_t> (s)];
-        slot.setName (T::getSlotName (s));
-        for (int i = 0; i < T::numParameters; ++i)
-        {
-            slot.setValue (i, m->getParameter (i).getValue());
-            slot.setPresent (i, true);
-        }
-        slot.modified = false;
-        slot.copyValuesToSaved();
-    }
-    for (size_t s = 0; s < m->slots.size(); ++s)
-        m->savedSlots[s] = m->slots[s];
-    m->stateA = m->slots[0];
-    m->stateB = m->slots[0];
-    return m;
-}
-
 // A product stand-in: records what the parameter flow applies and what the
 // block entry points hand on.
 class TestProcessor : public VarneskLabsAudioProcessor
 {
 public:
     explicit TestProcessor (bool addMeter = false)
-        : VarneskLabsAudioProcessor (makeProductManager(),
+        : VarneskLabsAudioProcessor (buildParameterTable().release(),
                                      BusesProperties()
                                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
@@ -53,6 +26,7 @@ public:
     {
         if (addMeter)
             meter = addGainReductionMeterForAax();
+        applied.reserve (4096);
     }
 
     ~TestProcessor() override = default;
@@ -72,6 +46,11 @@ public:
             buffer.applyGain (ch, 0, buffer.getNumSamples(), 2.0);
     }
 
+    juce::var getDataValue (int id) override
+    {
+        return id >= 0 && id < 9 ? juce::var (id * 1.5) : juce::var();
+    }
+
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 
@@ -80,6 +59,14 @@ public:
     {
         for (int i = 0; i < getNumStoreParameters(); ++i)
             getParameterAt (i).markChanged (Parameter::changedDsp);
+    }
+
+    // A fresh store marks every value for everyone; start from a quiet state.
+    void clearAllMarks()
+    {
+        for (int i = 0; i < getNumStoreParameters(); ++i)
+            getParameterAt (i).takeChanged (0xffff);
+        applied.clear();
     }
 
     int countMarkedForDsp() const
