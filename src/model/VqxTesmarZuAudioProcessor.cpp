@@ -110,7 +110,7 @@ VqxTesmarZuAudioProcessor::VqxTesmarZuAudioProcessor()
                                  BusesProperties()
                                      .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                      .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                     .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true),
+                                     .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false),
                                  {})
 {
     // The engine is built and prepared for 44100 Hz by its own constructor.
@@ -165,6 +165,7 @@ void VqxTesmarZuAudioProcessor::prepareToPlay (double newSampleRate, int maximum
     latencySnapshot = latency;
 
     engine.reset();
+    processedSincePrepare = false;
 }
 
 void VqxTesmarZuAudioProcessor::applyAllPending()
@@ -210,6 +211,20 @@ void VqxTesmarZuAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 void VqxTesmarZuAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     VarneskLabsAudioProcessor::setStateInformation (data, sizeInBytes);
+
+    // A loaded state is a new set-up, not a live change. Hosts restore it
+    // after preparing (an LV2 host re-creates the plug-in on every prepare),
+    // and its latency must not wait for a prepare that never comes: when no
+    // block runs, its values reach the engine now and its latency the host.
+    const juce::ScopedTryLock lock (getCallbackLock());
+    if (! lock.isLocked() || getRemoteLink() != nullptr)
+        return;
+    const juce::ScopedValueSetter<bool> atOnce (reportLatencyAtOnce, true);
+    applyAllPending();
+
+    // Before the first block the engine starts settled, as after a prepare.
+    if (! processedSincePrepare)
+        engine.reset();
 }
 
 bool VqxTesmarZuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -279,6 +294,7 @@ void VqxTesmarZuAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& b
 {
     const juce::ScopedNoDenormals noDenormals;
     hostBypass = bypassed;
+    processedSincePrepare = true;
 
     sideChainBusActive = getBusCount (true) == 2 && getChannelCountOfBus (true, 1) > 0;
     auto input = getBusBuffer (buffer, true, 0);
@@ -653,7 +669,7 @@ void VqxTesmarZuAudioProcessor::reportLatencyChange()
 
     // Most hosts cannot take a new latency while audio runs: it waits for the
     // next prepareToPlay and the editor tells the user.
-    if (! hostTakesItAnyTime && isAudioRunning())
+    if (! hostTakesItAnyTime && ! reportLatencyAtOnce && isAudioRunning())
     {
         latencyChangePending = true;
         return;

@@ -78,6 +78,9 @@ private:
 
     // The rate the engine was last prepared at: a new one re-applies the style.
     double enginePreparedRate = 44100.0;
+    // Set while a loaded state is applied: its latency is reported at once.
+    bool reportLatencyAtOnce = false;
+    bool processedSincePrepare = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VqxTesmarZuAudioProcessor)
 };
