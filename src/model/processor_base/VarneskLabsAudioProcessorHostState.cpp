@@ -5,6 +5,8 @@
 
 #include "model/params/SettingsXml.h"
 
+#include <cstring>
+
 namespace
 {
 const char* const stateRootTag = "VQXGravik";
@@ -15,26 +17,119 @@ constexpr int headerBytes = 8;
 // damaged and must not run the parser out of stack.
 constexpr int maxNesting = 64;
 
-bool nestsTooDeeply (const char* text, size_t size)
+bool isNameStart (char c) noexcept
 {
-    int depth = 0;
-    for (size_t i = 0; i + 1 < size; ++i)
-    {
-        if (text[i] == '<' && text[i + 1] != '/' && text[i + 1] != '?' && text[i + 1] != '!')
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool isNameChar (char c) noexcept
+{
+    return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Reads a name at i; false when there is none that XML allows.
+bool skipName (const char* text, size_t size, size_t& i) noexcept
+{
+    if (i >= size || ! isNameStart (text[i]))
+        return false;
+    while (i < size && isNameChar (text[i]))
+        ++i;
+    return true;
+}
+
+bool skipPast (const char* text, size_t size, size_t& i, const char* end) noexcept
+{
+    const size_t n = std::strlen (end);
+    for (; i + n <= size; ++i)
+        if (std::memcmp (text + i, end, n) == 0)
         {
-            if (++depth > maxNesting)
-                return true;
+            i += n;
+            return true;
         }
-        else if ((text[i] == '<' && text[i + 1] == '/') || (text[i] == '/' && text[i + 1] == '>'))
-        {
-            depth = juce::jmax (0, depth - 1);
-        }
-    }
     return false;
 }
 
+bool isBlank (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A walk over the markup before the library parses it: every element and
+// attribute name must be one that XML allows (the parser reads more and
+// then complains), and the nesting must stay shallow. Our own documents
+// always pass; anything else counts as damaged.
+bool isPlainMarkup (const char* text, size_t size)
+{
+    int depth = 0;
+    size_t i = 0;
+    while (i < size)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i < size && text[i] == '?')
+        {
+            if (! skipPast (text, size, i, "?>"))
+                return false;
+            continue;
+        }
+        if (i < size && text[i] == '!')
+        {
+            const bool comment = i + 2 < size && text[i + 1] == '-' && text[i + 2] == '-';
+            const bool data = i + 7 < size && std::memcmp (text + i, "![CDATA[", 8) == 0;
+            if (! skipPast (text, size, i, comment ? "-->" : (data ? "]]>" : ">")))
+                return false;
+            continue;
+        }
+        if (i < size && text[i] == '/')
+        {
+            ++i;
+            if (! skipName (text, size, i))
+                return false;
+            depth = depth > 0 ? depth - 1 : 0;
+            continue;
+        }
+
+        if (! skipName (text, size, i))
+            return false;
+        if (++depth > maxNesting)
+            return false;
+
+        for (;;)
+        {
+            while (i < size && isBlank (text[i]))
+                ++i;
+            if (i >= size)
+                return false;
+            if (text[i] == '>')
+                break;
+            if (text[i] == '/')
+            {
+                --depth;
+                break;
+            }
+            if (! skipName (text, size, i))
+                return false;
+            while (i < size && isBlank (text[i]))
+                ++i;
+            if (i >= size || text[i] != '=')
+                return false;
+            ++i;
+            while (i < size && isBlank (text[i]))
+                ++i;
+            if (i >= size || (text[i] != '"' && text[i] != '\''))
+                return false;
+            const char quote[2] = { text[i], 0 };
+            ++i;
+            if (! skipPast (text, size, i, quote))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The library's block decoding, with two more refusals: text that is not
-// valid UTF-8 and absurd nesting count as damaged.
+// valid UTF-8 and markup the parser would choke on count as damaged.
 std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= headerBytes)
@@ -51,7 +146,7 @@ std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeIn
     const int length = juce::jmin (sizeInBytes - headerBytes, static_cast<int> (storedLength));
     const char* text = bytes + headerBytes;
     if (! juce::CharPointer_UTF8::isValidString (text, length)
-        || nestsTooDeeply (text, static_cast<size_t> (length)))
+        || ! isPlainMarkup (text, static_cast<size_t> (length)))
         return nullptr;
 
     return juce::parseXML (juce::String::fromUTF8 (text, length));
