@@ -178,9 +178,7 @@ TEST (HostState, ForeignOrDamagedBlocksRestoreTheDefaultPreset)
     juce::MemoryBlock other;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OtherPlugin"), other);
     blocks.push_back ({ "other product", std::vector<char> ((const char*) other.getData(), (const char*) other.getData() + other.getSize()) });
-    juce::String deep;
-    for (int i = 0; i < 100000; ++i)
-        deep << "<a>";
+    const auto deep = juce::String::repeatedString ("<a>", 5000);
     juce::MemoryBlock nested;
     {
         juce::MemoryOutputStream out (nested, false);

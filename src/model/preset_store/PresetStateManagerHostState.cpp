@@ -182,25 +182,19 @@ void PresetStateManager::writeState (juce::XmlElement& root)
             pm.snapshotToXml (slot, *preset, true);
     }
 
-    auto* a = root.createNewChildElement ("A");
-    a->setAttribute ("_Active_", pm.bActive ? 0 : 1);
-    if (pm.bActive)
-    {
+    // The inactive state is written out unless it follows the active one.
+    const auto writeAB = [&] (const char* tag, const ParamSnapshot& state, bool active) {
+        auto* e = root.createNewChildElement (tag);
+        e->setAttribute ("_Active_", active ? 1 : 0);
+        if (active)
+            return;
         if (pm.linked)
-            a->setAttribute ("_Linked_", 1);
+            e->setAttribute ("_Linked_", 1);
         else
-            pm.snapshotToXml (pm.stateA, *a, true);
-    }
-
-    auto* b = root.createNewChildElement ("B");
-    b->setAttribute ("_Active_", pm.bActive ? 1 : 0);
-    if (! pm.bActive)
-    {
-        if (pm.linked)
-            b->setAttribute ("_Linked_", 1);
-        else
-            pm.snapshotToXml (pm.stateB, *b, true);
-    }
+            pm.snapshotToXml (state, *e, true);
+    };
+    writeAB ("A", pm.stateA, ! pm.bActive);
+    writeAB ("B", pm.stateB, pm.bActive);
 
     auto* undo = root.createNewChildElement ("undo");
     auto& history = undoHistory;
@@ -247,29 +241,22 @@ void PresetStateManager::restoreState (const juce::XmlElement& root)
         }
     }
 
-    if (auto* a = SettingsXml::findChild (root, "A"))
-    {
-        const bool active = a->getBoolAttribute ("_Active_");
+    // B is read after A, so B's answer wins.
+    const auto readAB = [&] (const char* tag, ParamSnapshot& state, bool isB) {
+        auto* e = SettingsXml::findChild (root, tag);
+        if (e == nullptr)
+            return;
+        const bool active = e->getBoolAttribute ("_Active_");
         if (! active)
         {
-            pm.linked = a->getBoolAttribute ("_Linked_");
+            pm.linked = e->getBoolAttribute ("_Linked_");
             if (! pm.linked)
-                pm.xmlToSnapshot (pm.stateA, *a);
+                pm.xmlToSnapshot (state, *e);
         }
-        pm.bActive = ! active;
-    }
-
-    if (auto* b = SettingsXml::findChild (root, "B"))
-    {
-        const bool active = b->getBoolAttribute ("_Active_");
-        if (! active)
-        {
-            pm.linked = b->getBoolAttribute ("_Linked_");
-            if (! pm.linked)
-                pm.xmlToSnapshot (pm.stateB, *b);
-        }
-        pm.bActive = active;
-    }
+        pm.bActive = isB ? active : ! active;
+    };
+    readAB ("A", pm.stateA, false);
+    readAB ("B", pm.stateB, true);
 
     pm.storeCurrentValues();
     pm.presetChosen = true;
