@@ -86,3 +86,31 @@ void qualityNames (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (engineChunks)->Apply (qualityNames);
+
+namespace
+{
+void halfBandStages (benchmark::State& state)
+{
+    const unsigned taps = static_cast<unsigned> (state.range (0));
+    const int channels = static_cast<int> (state.range (1));
+    if (! halfband::setInstructionSet (static_cast<halfband::InstructionSet> (state.range (2))))
+        state.SkipWithError ("kernel set not supported");
+    HalfBandFilter up;
+    up.init (taps, 2.0, channels);
+    HalfBandDecimator down;
+    down.init (taps, channels);
+    std::vector<double> in (64 * 2, 0.25), mid (128 * 2), out (64 * 2);
+    for (auto _ : state)
+    {
+        up.interpolateStereo (in.data(), mid.data(), 32);
+        HalfBandFilter::decimateStereo (down, mid.data(), out.data(), 32);
+        benchmark::DoNotOptimize (out[0]);
+    }
+    halfband::setInstructionSet (halfband::getBestInstructionSet());
+    // One interpolated and one decimated frame per host frame.
+    state.counters["ns_per_frame"] = benchmark::Counter (static_cast<double> (state.iterations()) * 32.0,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK (halfBandStages)->ArgNames ({ "taps", "channels", "vector" })->ArgsProduct ({ { 345, 51 }, { 2, 1 }, { 0, 1, 2 } });

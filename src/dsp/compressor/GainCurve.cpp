@@ -243,8 +243,7 @@ void PowerGainCurve::design (double thresholdGain, double knee, double newRatio)
             return 1.0;
         if (end <= y)
             return std::pow (y / t, 1.0 - r);
-        const double d = y - start;
-        return 1.0 + (a + b * d) * (d * d * d) / y;
+        return quarticKneeGain (y, start, a, b);
     };
 
     double mHigh = gainWithKnee (t, h);

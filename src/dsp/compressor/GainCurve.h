@@ -13,6 +13,13 @@ namespace vqx::dsp
 // -200 dB: the floor of the gain-reduction readouts. A gain equal to it is not below it.
 inline const double kGainFloor = std::exp (-200.0 * kLn10Over20);
 
+// Gain of the quartic knee at level x: output level x + a (x - start)^3 + b (x - start)^4.
+inline double quarticKneeGain (double x, double start, double a, double b) noexcept
+{
+    const double d = x - start;
+    return 1.0 + (a + b * d) * (d * d * d) / x;
+}
+
 // Curve of the feed-forward compressor: unity, a quartic knee, the ratio's polynomial
 // from the ratio curve table, and a hyperbolic tail above the breakpoint.
 struct TableGainCurve
@@ -50,10 +57,7 @@ struct TableGainCurve
         if (x <= kneeStart)
             return 1.0;
         if (x < kneeEnd)
-        {
-            const double d = x - kneeStart;
-            return 1.0 + (kneeA + kneeB * d) * (d * d * d) / x;
-        }
+            return quarticKneeGain (x, kneeStart, kneeA, kneeB);
         for (const auto& hold : holds)
             if (x >= hold.start && x < hold.end)
                 return hold.level / x;
@@ -90,10 +94,7 @@ struct PowerGainCurve
         if (x <= kneeStart)
             return 1.0;
         if (x < kneeEnd)
-        {
-            const double d = x - kneeStart;
-            return 1.0 + (kneeA + kneeB * d) * (d * d * d) / x;
-        }
+            return quarticKneeGain (x, kneeStart, kneeA, kneeB);
         return std::pow (x / threshold, 1.0 - ratio);
     }
 };

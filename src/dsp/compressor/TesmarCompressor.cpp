@@ -33,17 +33,16 @@ void designSmoother (LevelSmoother& s, double fRise, double fFall, double fPost,
     s.postFilter.setCoefficients (butterworth (fPost));
 }
 
-// Quality of the side-chain high-pass (corner fixed at 35.15 Hz) for the SC filter
-// frequency in hertz. The formula has no real value at or below 23.7565 Hz; frequencies
-// below the control's range get the quality of its lowest frequency.
-double sideChainHighPassQ (double hertz) noexcept
+} // namespace
+
+double TesmarCompressor::sideChainHighPassQ (double hertz) noexcept
 {
+    // The formula has no real value at or below 23.7565 Hz.
     constexpr double lowest = 40.0;
     const double f = hertz >= lowest ? hertz : lowest;
     return 236410735106.01834 * f
            / std::sqrt (1.873733445464774e19 * f * f * f * f + 1.1178007134673595e23 * f * f - 6.905339660024878e25);
 }
-} // namespace
 
 TesmarCompressor::DetectorTimes TesmarCompressor::detectorTimes (double a, double w) noexcept
 {
@@ -181,10 +180,7 @@ void TesmarCompressor::detect (const MonoBlock& input, MonoBlock& level) noexcep
     MonoBlock work;
     work.count = n;
     for (int i = 0; i < n; ++i)
-    {
-        const double x = input.samples[i];
-        work.samples[i] = x == x ? std::clamp (x, -kMaxSideChain, kMaxSideChain) : 0.0;
-    }
+        work.samples[i] = saneSample (input.samples[i]);
 
     sideChainFilter.process (work);
     if (phaseRotatorOn)
@@ -211,7 +207,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
 
     double* t = gain.samples;
     for (int i = 0; i < n; ++i)
-        t[i] = 1.0 - curveGain (saneLevel (level.samples[i]), usePower);
+        t[i] = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
 
     if (! dualRelease)
     {

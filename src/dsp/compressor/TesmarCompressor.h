@@ -8,6 +8,7 @@
 #include "dsp/compressor/MeterFollower.h"
 #include "dsp/compressor/OnePole.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace vqx::dsp
@@ -21,8 +22,9 @@ public:
     // The smallest gain a compressor hands out.
     static constexpr double kMinGain = 0.000001;
 
-    // Side-chain samples beyond this (+120 dBFS) are clipped to it, and non-finite
-    // samples count as silence, so that one broken sample cannot poison the filters.
+    // Side-chain samples and levels beyond this (+120 dBFS) are clipped to it, and
+    // non-finite ones count as silence, so that one broken sample cannot poison the
+    // filters or duck the signal.
     static constexpr double kMaxSideChain = 1.0e6;
 
     struct DetectorTimes
@@ -35,6 +37,11 @@ public:
     // The detector's level gain and its rise and fall times for an attack time and a
     // style weight (0 ... 1).
     static DetectorTimes detectorTimes (double attackSeconds, double weight) noexcept;
+
+    // Quality of the side-chain high-pass (corner fixed at 35.15 Hz) for the SC filter
+    // frequency in hertz: the frequency sets how far up the roll-off reaches.
+    // Frequencies below the control's range (40 Hz) get the quality of 40 Hz.
+    static double sideChainHighPassQ (double hertz) noexcept;
 
     TesmarCompressor();
     virtual ~TesmarCompressor() = default;
@@ -93,12 +100,11 @@ protected:
         return tableCurve.gainAt (x);
     }
 
-    // A detector level as the curves may take it: finite and not negative beyond reason.
-    static double saneLevel (double x) noexcept
+    static double saneSample (double x) noexcept
     {
-        if (! (x == x))
+        if (! std::isfinite (x))
             return 0.0;
-        return x < kMaxSideChain ? x : kMaxSideChain;
+        return x < -kMaxSideChain ? -kMaxSideChain : (x > kMaxSideChain ? kMaxSideChain : x);
     }
 
     void updateGainMeters (const MonoBlock& gain) noexcept;

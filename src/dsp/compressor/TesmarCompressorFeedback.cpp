@@ -75,29 +75,32 @@ TesmarCompressorFeedback::Step TesmarCompressorFeedback::loopGain (bool forceAtt
 double TesmarCompressorFeedback::solve (double x) noexcept
 {
     const auto residual = [this, x] (bool mode, double y) { return y - x * loopGain (mode, y).gain; };
-    const auto newton = [&residual] (bool mode, double y)
-    {
-        const double r = residual (mode, y);
-        return y - r / ((residual (mode, y + kProbe) - r) / kProbe);
-    };
+    // One Newton step from y, whose residual r is already known.
+    const auto newton = [&residual] (bool mode, double y, double r)
+    { return y - r / ((residual (mode, y + kProbe) - r) / kProbe); };
 
     const double y0 = lastGain * x;
     double found = y0;
     bool forceAttack = false;
-    bool done = residual (false, y0) == 0.0;
+    double r = residual (false, y0);
+    bool done = r == 0.0;
 
     if (! done)
     {
         double y = y0, lastDelta = 0.0;
         for (int n = 1; n <= kMaxSteps; ++n)
         {
-            if (n > 1 && residual (false, y) == 0.0)
+            if (n > 1)
             {
-                found = y;
-                done = true;
-                break;
+                r = residual (false, y);
+                if (r == 0.0)
+                {
+                    found = y;
+                    done = true;
+                    break;
+                }
             }
-            const double next = newton (false, y);
+            const double next = newton (false, y, r);
             const double delta = std::abs (next - y);
             y = next;
             if ((n == 1 && delta > 1.0) || (n > 1 && delta > lastDelta))
@@ -116,15 +119,19 @@ double TesmarCompressorFeedback::solve (double x) noexcept
     {
         forceAttack = true;
         found = y0;
-        if (residual (true, y0) != 0.0)
+        r = residual (true, y0);
+        if (r != 0.0)
         {
             double y = y0;
             for (int n = 1; n <= kMaxSteps; ++n)
             {
-                const double next = newton (true, y);
+                const double next = newton (true, y, r);
                 const double delta = std::abs (next - y);
                 y = next;
-                if (n == kMaxSteps || delta < kConverged || residual (true, y) == 0.0)
+                if (n == kMaxSteps || delta < kConverged)
+                    break;
+                r = residual (true, y);
+                if (r == 0.0)
                     break;
             }
             found = y;
@@ -152,9 +159,9 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
     gain.count = n;
     for (int i = 0; i < n; ++i)
     {
-        // A level that is not a number reaches the solve, which then keeps the last gain.
+        // A non-finite level reaches the solve, which then keeps the last gain.
         const double x = level.samples[i];
-        gain.samples[i] = solve (x > kMaxSideChain ? kMaxSideChain : x);
+        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x);
     }
 
     gainSmoother.postFilter.process (gain.samples, n);

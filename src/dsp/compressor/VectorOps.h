@@ -7,51 +7,47 @@
 // result is the SECOND operand minus the FIRST (c = b - a); the delta signal relies on it.
 namespace vqx::dsp
 {
-// c[i] = a[i] + b[i]
-inline void vDSP_vaddD (const double* a, std::ptrdiff_t strideA, const double* b, std::ptrdiff_t strideB,
-                        double* c, std::ptrdiff_t strideC, std::size_t n) noexcept
+namespace vector_detail
+{
+template <typename Op>
+inline void apply (const double* a, std::ptrdiff_t strideA, const double* b, std::ptrdiff_t strideB, double* c,
+                   std::ptrdiff_t strideC, std::size_t n, Op op) noexcept
 {
     if (strideA == 1 && strideB == 1 && strideC == 1)
     {
         for (std::size_t i = 0; i < n; ++i)
-            c[i] = a[i] + b[i];
+            c[i] = op (a[i], b[i]);
         return;
     }
     for (std::size_t i = 0; i < n; ++i, a += strideA, b += strideB, c += strideC)
-        *c = *a + *b;
+        *c = op (*a, *b);
+}
+} // namespace vector_detail
+
+// c[i] = a[i] + b[i]
+inline void vDSP_vaddD (const double* a, std::ptrdiff_t strideA, const double* b, std::ptrdiff_t strideB,
+                        double* c, std::ptrdiff_t strideC, std::size_t n) noexcept
+{
+    vector_detail::apply (a, strideA, b, strideB, c, strideC, n, [] (double x, double y) { return x + y; });
 }
 
 // c[i] = b[i] - a[i]  (first operand subtracted from the second)
 inline void vDSP_vsubD (const double* a, std::ptrdiff_t strideA, const double* b, std::ptrdiff_t strideB,
                         double* c, std::ptrdiff_t strideC, std::size_t n) noexcept
 {
-    if (strideA == 1 && strideB == 1 && strideC == 1)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-            c[i] = b[i] - a[i];
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i, a += strideA, b += strideB, c += strideC)
-        *c = *b - *a;
+    vector_detail::apply (a, strideA, b, strideB, c, strideC, n, [] (double x, double y) { return y - x; });
 }
 
 // c[i] = a[i] * b[i]
 inline void vDSP_vmulD (const double* a, std::ptrdiff_t strideA, const double* b, std::ptrdiff_t strideB,
                         double* c, std::ptrdiff_t strideC, std::size_t n) noexcept
 {
-    if (strideA == 1 && strideB == 1 && strideC == 1)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-            c[i] = a[i] * b[i];
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i, a += strideA, b += strideB, c += strideC)
-        *c = *a * *b;
+    vector_detail::apply (a, strideA, b, strideB, c, strideC, n, [] (double x, double y) { return x * y; });
 }
 
 // c[i] = a[i] * (*scalar)
-inline void vDSP_vsmulD (const double* a, std::ptrdiff_t strideA, const double* scalar,
-                         double* c, std::ptrdiff_t strideC, std::size_t n) noexcept
+inline void vDSP_vsmulD (const double* a, std::ptrdiff_t strideA, const double* scalar, double* c,
+                         std::ptrdiff_t strideC, std::size_t n) noexcept
 {
     const double s = *scalar;
     if (strideA == 1 && strideC == 1)

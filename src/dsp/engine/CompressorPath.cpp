@@ -1,7 +1,9 @@
 #include "dsp/engine/CompressorPath.h"
 
 #include "dsp/compressor/VectorOps.h"
+#include "dsp/engine/LinearFade.h"
 #include "dsp/engine/ScopedFlushDenormals.h"
+#include "dsp/engine/SectionRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +14,20 @@ namespace
 {
 constexpr int maxFrames = kMaxBlockFrames;
 
-int fadeFrames (double rate) noexcept
+void runCascade (BiquadCascade& cascade, double* samples, int n) noexcept
 {
-    const double frames = std::floor (0.036 * rate + 0.5);
-    return frames >= 1.0 ? (frames < 1.0e9 ? static_cast<int> (frames) : 1000000000) : 1;
+    if (cascade.count == 4 && n > 0)
+        runSectionsSampleBySample<4> (cascade.sections.data(), samples, n, &BiquadSection::x1, &BiquadSection::x2,
+                                         &BiquadSection::y1, &BiquadSection::y2);
+    else
+        cascade.process (samples, n);
 }
+
+void runCascade (StereoBiquadCascade& cascade, double* frames, int n) noexcept
+{
+    cascade.process (frames, n);
+}
+
 } // namespace
 
 template <int Channels, class Section, class LiveFilter>
@@ -164,18 +175,24 @@ void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, con
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < Channels; ++c)
                 up[(factor * i) * Channels + c] = factor * sideChain[i * Channels + c];
-        liveUpFilter.process (up, factor * frames);
+        runCascade (liveUpFilter, up, factor * frames);
 
         double gains[Channels * maxFrames * maxFactor];
         for (int k = 0; k < factor; ++k)
             sectionGain (up + static_cast<std::size_t> (k) * n, gains + static_cast<std::size_t> (k) * n, frames);
 
-        for (std::size_t i = 0; i < total; ++i)
-            gains[i] = 1.0 - gains[i];
-        liveDownFilter.process (gains, factor * frames);
+        // The gain is linked: one channel of reduction stands for all of them.
+        double reduction[maxFrames * maxFactor];
+        const int oversampled = factor * frames;
+        for (int j = 0; j < oversampled; ++j)
+            reduction[j] = 1.0 - gains[j * Channels];
+        if constexpr (Channels == 2)
+            liveDownFilter.processLinked (reduction, oversampled);
+        else
+            runCascade (liveDownFilter, reduction, oversampled);
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < Channels; ++c)
-                gain[i * Channels + c] = 1.0 - gains[(factor * i) * Channels + c];
+                gain[i * Channels + c] = 1.0 - reduction[factor * i];
     }
     section.applyGainFrames (io, gain, frames);
 }
@@ -226,6 +243,14 @@ void CompressorPath<Channels, Section, LiveFilter>::processFrames (double* io, c
 {
     if (frames <= 0)
         return;
+    // The stages take at most maxFrames per call; a longer block runs in pieces.
+    while (frames > maxFrames)
+    {
+        processFrames (io, sideChain, maxFrames, hostBypass, externalSideChain);
+        io += maxFrames * Channels;
+        sideChain += maxFrames * Channels;
+        frames -= maxFrames;
+    }
     const ScopedFlushDenormals noDenormals;
     const auto n = static_cast<std::size_t> (frames * Channels);
     const double* sc = externalSideChain ? sideChain : io;
@@ -268,24 +293,7 @@ void CompressorPath<Channels, Section, LiveFilter>::crossfadeBypassFrames (const
     if (fadePos == length && ! bypassed)
         return;
 
-    for (int i = 0; i < frames; ++i)
-    {
-        const double a = static_cast<double> (fadePos) / static_cast<double> (fadeLength);
-        for (int c = 0; c < Channels; ++c)
-        {
-            const auto k = static_cast<std::size_t> (i * Channels + c);
-            io[k] = dry[k] * (1.0 - a) + io[k] * a;
-        }
-        if (bypassed)
-        {
-            if (fadePos > 0)
-                --fadePos;
-        }
-        else if (fadePos < length)
-        {
-            ++fadePos;
-        }
-    }
+    linearFade<Channels> (dry, io, frames, fadePos, fadeLength, bypassed);
 }
 
 template class CompressorPath<2, StereoCompressorSection, StereoBiquadCascade>;

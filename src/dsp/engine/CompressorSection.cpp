@@ -1,6 +1,7 @@
 #include "dsp/engine/CompressorSection.h"
 
 #include "dsp/compressor/VectorOps.h"
+#include "dsp/engine/LinearFade.h"
 #include "dsp/engine/Saturation.h"
 
 #include <algorithm>
@@ -10,14 +11,7 @@ namespace vqx::dsp
 {
 namespace
 {
-constexpr int maxSamples = 2 * 33;
-
-// 36 ms at the given rate, never below one frame.
-int fadeFrames (double rate) noexcept
-{
-    const double frames = std::floor (0.036 * rate + 0.5);
-    return frames >= 1.0 ? (frames < 1.0e9 ? static_cast<int> (frames) : 1000000000) : 1;
-}
+constexpr int maxSamples = 2 * kBlockCapacity;
 } // namespace
 
 template <int Channels>
@@ -123,65 +117,68 @@ void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
     double unsat[maxSamples];
     std::copy (io, io + n, unsat);
 
-    preShelf.process (io, frames);
+#if defined(__SSE2__)
     if constexpr (Channels == 2)
     {
-#if defined(__SSE2__)
-        // The bias of each frame is the one left by the previous frame.
+        // Shelves and kernel frame by frame, both channels in one register, so
+        // the shelves' recursions overlap the bias loop. The bias of each frame
+        // is the one left by the previous frame.
         const __m128d driveV = _mm_set1_pd (drive), step = _mm_set1_pd (biasCoefficient);
+        const __m128d p0 = _mm_set1_pd (preShelf.c0), p1 = _mm_set1_pd (preShelf.c1), p2 = _mm_set1_pd (preShelf.c2);
+        const __m128d q0 = _mm_set1_pd (postShelf.c0), q1 = _mm_set1_pd (postShelf.c1), q2 = _mm_set1_pd (postShelf.c2);
+        __m128d px = _mm_loadu_pd (preShelf.x1), py = _mm_loadu_pd (preShelf.y1);
+        __m128d qx = _mm_loadu_pd (postShelf.x1), qy = _mm_loadu_pd (postShelf.y1);
         __m128d b = _mm_loadu_pd (bias);
         for (int i = 0; i < frames; ++i)
         {
-            const __m128d y = saturatePair (_mm_mul_pd (_mm_loadu_pd (io + 2 * i), driveV), b);
+            const __m128d x = _mm_loadu_pd (io + 2 * i);
+            const __m128d shelved = _mm_add_pd (_mm_add_pd (_mm_mul_pd (p0, x), _mm_mul_pd (p1, px)), _mm_mul_pd (p2, py));
+            px = x;
+            py = shelved;
+            const __m128d y = saturatePair (_mm_mul_pd (shelved, driveV), b);
             b = _mm_add_pd (b, _mm_mul_pd (y, step));
-            _mm_storeu_pd (io + 2 * i, _mm_div_pd (y, driveV));
+            const __m128d v = _mm_div_pd (y, driveV);
+            const __m128d out = _mm_add_pd (_mm_add_pd (_mm_mul_pd (q0, v), _mm_mul_pd (q1, qx)), _mm_mul_pd (q2, qy));
+            qx = v;
+            qy = out;
+            _mm_storeu_pd (io + 2 * i, out);
         }
         _mm_storeu_pd (bias, b);
-#else
-        for (int i = 0; i < frames; ++i)
-        {
-            double* f = io + 2 * i;
-            const auto y = saturateStereo (f[0] * drive, f[1] * drive, bias[0], bias[1]);
-            bias[0] += y.left * biasCoefficient;
-            bias[1] += y.right * biasCoefficient;
-            f[0] = y.left / drive;
-            f[1] = y.right / drive;
-        }
-#endif
+        _mm_storeu_pd (preShelf.x1, px);
+        _mm_storeu_pd (preShelf.y1, py);
+        _mm_storeu_pd (postShelf.x1, qx);
+        _mm_storeu_pd (postShelf.y1, qy);
     }
     else
+#endif
     {
+        preShelf.process (io, frames);
         for (int i = 0; i < frames; ++i)
         {
-            const double y = saturateMono (io[i] * drive, bias[0]);
-            bias[0] += y * biasCoefficient;
-            io[i] = y / drive;
+            double* f = io + i * Channels;
+            if constexpr (Channels == 2)
+            {
+                const auto y = saturateStereo (f[0] * drive, f[1] * drive, bias[0], bias[1]);
+                bias[0] += y.left * biasCoefficient;
+                bias[1] += y.right * biasCoefficient;
+                f[0] = y.left / drive;
+                f[1] = y.right / drive;
+            }
+            else
+            {
+                const double y = saturateMono (f[0] * drive, bias[0]);
+                bias[0] += y * biasCoefficient;
+                f[0] = y / drive;
+            }
         }
+        postShelf.process (io, frames);
     }
-    postShelf.process (io, frames);
 
     const auto length = static_cast<unsigned> (saturationFadeLength);
     if (saturationFadePosition == length && ! saturationOff)
         return;
 
-    for (int i = 0; i < frames; ++i)
-    {
-        const double a = static_cast<double> (saturationFadePosition) / static_cast<double> (saturationFadeLength);
-        for (int c = 0; c < Channels; ++c)
-        {
-            const auto k = static_cast<std::size_t> (i * Channels + c);
-            io[k] = unsat[k] * (1.0 - a) + io[k] * a;
-        }
-        if (saturationOff)
-        {
-            if (saturationFadePosition > 0)
-                --saturationFadePosition;
-        }
-        else if (saturationFadePosition < length)
-        {
-            ++saturationFadePosition;
-        }
-    }
+    linearFade<Channels> (unsat, io, frames, saturationFadePosition, saturationFadeLength, saturationOff);
 }
 
 template class CompressorSection<1>;

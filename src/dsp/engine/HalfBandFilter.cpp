@@ -93,19 +93,19 @@ void HalfBandFilter::reset() noexcept
     writePosition = windowLength;
 }
 
-int HalfBandFilter::filterBlock (const double* input, unsigned stride, unsigned count, double* sums) noexcept
+template <int W, int Stride>
+int HalfBandFilter::filterBlock (const double* input, unsigned count, double* sums) noexcept
 {
-    const int w = channels;
     const int p = writePosition;
     const int c = static_cast<int> (count);
-    const std::size_t step = stride * static_cast<std::size_t> (w);
+    double* newest = history + (p - 1) * W;
     for (int i = 0; i < c; ++i)
-        for (int ch = 0; ch < w; ++ch)
-            history[(p - 1 - i) * w + ch] = input[(std::size_t) i * step + (std::size_t) ch];
+        for (int ch = 0; ch < W; ++ch)
+            newest[-i * W + ch] = input[i * Stride * W + ch];
 
     const int base = p - c;
     const auto& kernels = halfband::getKernels();
-    (w == 2 ? kernels.stereo : kernels.mono) (history + base * w, halfTaps.get(), phaseTapCount / 2, phaseTapCount, c, sums);
+    (W == 2 ? kernels.stereo : kernels.mono) (history + base * W, halfTaps.get(), phaseTapCount / 2, phaseTapCount, c, sums);
     return base;
 }
 
@@ -121,23 +121,24 @@ void HalfBandFilter::wrap (int base, unsigned count) noexcept
     writePosition = windowLength;
 }
 
+template <int W>
 void HalfBandFilter::interpolate (const double* input, double* output, unsigned count) noexcept
 {
     if (count == 0)
         return;
 
-    alignas (32) double sums[(maxBlock + halfband::sumOverrun) * 2];
-    const int w = channels;
-    const int base = filterBlock (input, 1, count, sums);
+    alignas (64) double sums[(maxBlock + halfband::sumOverrun) * 2];
+    const int base = filterBlock<W, 1> (input, count, sums);
     const int c = static_cast<int> (count);
-    const double* delayed = history + (base + (windowLength >> 1)) * w;
+    const double* delayed = history + (base + (windowLength >> 1)) * W;
+    const double centre = centreTap;
     for (int j = 0; j < c; ++j)
     {
-        const int t = c - 1 - j;
-        for (int ch = 0; ch < w; ++ch)
+        double* frame = output + 2 * (c - 1 - j) * W;
+        for (int ch = 0; ch < W; ++ch)
         {
-            output[(2 * t + 1) * w + ch] = sums[j * w + ch];
-            output[2 * t * w + ch] = centreTap * delayed[j * w + ch];
+            frame[ch] = centre * delayed[j * W + ch];
+            frame[W + ch] = sums[j * W + ch];
         }
     }
     wrap (base, count);
@@ -145,43 +146,50 @@ void HalfBandFilter::interpolate (const double* input, double* output, unsigned 
 
 void HalfBandFilter::interpolateStereo (const double* input, double* output, unsigned count) noexcept
 {
-    interpolate (input, output, count);
+    if (channels == 2)
+        interpolate<2> (input, output, count);
+    else
+        interpolate<1> (input, output, count);
 }
 
 void HalfBandFilter::interpolateMono (const double* input, double* output, unsigned count) noexcept
 {
-    interpolate (input, output, count);
+    interpolateStereo (input, output, count);
 }
 
+template <int W>
 void HalfBandFilter::decimate (HalfBandDecimator& stage, const double* input, double* output, unsigned count) noexcept
 {
     if (count == 0)
         return;
 
-    const int w = channels;
     const int c = static_cast<int> (count);
-    alignas (32) double even[maxBlock * 2];
+    alignas (64) double even[maxBlock * 2];
     for (int k = 0; k < c; ++k)
-        for (int ch = 0; ch < w; ++ch)
-            even[k * w + ch] = input[2 * k * w + ch];
-    stage.evenDelay.process (even, c * w);
+        for (int ch = 0; ch < W; ++ch)
+            even[k * W + ch] = input[2 * k * W + ch];
+    stage.evenDelay.process (even, c * W);
 
-    alignas (32) double sums[(maxBlock + halfband::sumOverrun) * 2];
-    const int base = filterBlock (input + w, 2, count, sums);
+    alignas (64) double sums[(maxBlock + halfband::sumOverrun) * 2];
+    const int base = filterBlock<W, 2> (input + W, count, sums);
+    const double centre = stage.centreTap;
     for (int k = 0; k < c; ++k)
-        for (int ch = 0; ch < w; ++ch)
-            output[k * w + ch] = stage.centreTap * even[k * w + ch] + sums[(c - 1 - k) * w + ch];
+        for (int ch = 0; ch < W; ++ch)
+            output[k * W + ch] = centre * even[k * W + ch] + sums[(c - 1 - k) * W + ch];
     wrap (base, count);
 }
 
 void HalfBandFilter::decimateStereo (HalfBandDecimator& stage, const double* input, double* output, unsigned count) noexcept
 {
-    stage.filter.decimate (stage, input, output, count);
+    if (stage.filter.channels == 2)
+        stage.filter.decimate<2> (stage, input, output, count);
+    else
+        stage.filter.decimate<1> (stage, input, output, count);
 }
 
 void HalfBandFilter::decimateMono (HalfBandDecimator& stage, const double* input, double* output, unsigned count) noexcept
 {
-    stage.filter.decimate (stage, input, output, count);
+    decimateStereo (stage, input, output, count);
 }
 
 namespace
@@ -245,6 +253,7 @@ void HalfBandPair::interpolateStereo (const double* input, double* output, unsig
 {
     interpolate (input, output, count);
 }
+
 
 void HalfBandPair::interpolateMono (const double* input, double* output, unsigned count) noexcept
 {

@@ -53,13 +53,16 @@ public:
 private:
     friend class HalfBandDecimator;
 
+    template <int W>
     void interpolate (const double* input, double* output, unsigned count) noexcept;
+    template <int W>
     void decimate (HalfBandDecimator& stage, const double* input, double* output, unsigned count) noexcept;
 
-    // Writes count frames (taken every `stride` frames from input) into the
+    // Writes count frames (taken every Stride frames from input) into the
     // history in reverse order, forms the phase sums of the block in history
     // order (newest first) into sums, and returns the block's base index.
-    int filterBlock (const double* input, unsigned stride, unsigned count, double* sums) noexcept;
+    template <int W, int Stride>
+    int filterBlock (const double* input, unsigned count, double* sums) noexcept;
     void wrap (int base, unsigned count) noexcept;
 
     AlignedBuffer phaseTaps;   // n taps times the gain, zero beyond n

@@ -9,67 +9,68 @@ namespace vqx::dsp::halfband
 namespace
 {
 #if defined(__SSE2__)
-// Each output keeps one accumulator and adds the tap pairs in order, so an
-// output's value does not depend on which group or block it was computed in.
-template <int W>
-void sumsSse2 (const double* x, const double* halfTaps, int halfCount, int n, int count, double* sums) noexcept
+namespace sse2
 {
-    // One vector holds 2 / W outputs; four vectors run side by side.
-    constexpr int perVector = 2 / W;
-    const int last = n - 1;
-    int j = 0;
-    for (; j + 4 * perVector <= count; j += 4 * perVector)
-    {
-        __m128d a0 = _mm_setzero_pd(), a1 = _mm_setzero_pd(), a2 = _mm_setzero_pd(), a3 = _mm_setzero_pd();
-        const double* lo = x + j * W;
-        const double* hi = x + (j + last) * W;
-        for (int k = 0; k < halfCount; ++k, lo += W, hi -= W)
-        {
-            const __m128d t = _mm_set1_pd (halfTaps[k]);
-            a0 = _mm_add_pd (a0, _mm_mul_pd (t, _mm_add_pd (_mm_loadu_pd (lo), _mm_loadu_pd (hi))));
-            a1 = _mm_add_pd (a1, _mm_mul_pd (t, _mm_add_pd (_mm_loadu_pd (lo + 2), _mm_loadu_pd (hi + 2))));
-            a2 = _mm_add_pd (a2, _mm_mul_pd (t, _mm_add_pd (_mm_loadu_pd (lo + 4), _mm_loadu_pd (hi + 4))));
-            a3 = _mm_add_pd (a3, _mm_mul_pd (t, _mm_add_pd (_mm_loadu_pd (lo + 6), _mm_loadu_pd (hi + 6))));
-        }
-        _mm_storeu_pd (sums + j * W, a0);
-        _mm_storeu_pd (sums + j * W + 2, a1);
-        _mm_storeu_pd (sums + j * W + 4, a2);
-        _mm_storeu_pd (sums + j * W + 6, a3);
-    }
-    for (; j < count; j += perVector)
-    {
-        __m128d a0 = _mm_setzero_pd();
-        const double* lo = x + j * W;
-        const double* hi = x + (j + last) * W;
-        for (int k = 0; k < halfCount; ++k, lo += W, hi -= W)
-            a0 = _mm_add_pd (a0, _mm_mul_pd (_mm_set1_pd (halfTaps[k]), _mm_add_pd (_mm_loadu_pd (lo), _mm_loadu_pd (hi))));
-        _mm_storeu_pd (sums + j * W, a0);
-    }
-}
+// No fused multiply-add here: the product is rounded before the sum.
+struct Vec
+{
+    static constexpr int width = 2;
+    static __m128d zero() noexcept { return _mm_setzero_pd(); }
+    static __m128d set1 (double v) noexcept { return _mm_set1_pd (v); }
+    static __m128d load (const double* p) noexcept { return _mm_loadu_pd (p); }
+    static void store (double* p, __m128d v) noexcept { _mm_storeu_pd (p, v); }
+    static __m128d add (__m128d a, __m128d b) noexcept { return _mm_add_pd (a, b); }
+    static __m128d mulAdd (__m128d a, __m128d b, __m128d c) noexcept { return _mm_add_pd (_mm_mul_pd (a, b), c); }
+};
 #else
-template <int W>
-void sumsSse2 (const double* x, const double* halfTaps, int halfCount, int n, int count, double* sums) noexcept
+namespace scalar
 {
-    for (int j = 0; j < count; ++j)
-        for (int c = 0; c < W; ++c)
-        {
-            double acc = 0.0;
-            for (int k = 0; k < halfCount; ++k)
-                acc = acc + halfTaps[k] * (x[(j + k) * W + c] + x[(j + n - 1 - k) * W + c]);
-            sums[j * W + c] = acc;
-        }
-}
+// Two plain doubles, so that a vector always holds whole stereo frames.
+struct Vec
+{
+    struct Pair
+    {
+        double a, b;
+    };
+    static constexpr int width = 2;
+    static Pair zero() noexcept { return { 0.0, 0.0 }; }
+    static Pair set1 (double v) noexcept { return { v, v }; }
+    static Pair load (const double* p) noexcept { return { p[0], p[1] }; }
+    static void store (double* p, Pair v) noexcept { p[0] = v.a; p[1] = v.b; }
+    static Pair add (Pair x, Pair y) noexcept { return { x.a + y.a, x.b + y.b }; }
+    static Pair mulAdd (Pair x, Pair y, Pair z) noexcept { return { x.a * y.a + z.a, x.b * y.b + z.b }; }
+};
 #endif
 
-Kernels pickBest() noexcept
+#include "dsp/engine/HalfBandSums.inl"
+} // namespace
+
+Kernels kernelsFor (InstructionSet set) noexcept
 {
-    return hasAvx2Kernels() ? avx2Kernels() : baselineKernels();
+    switch (set)
+    {
+        case InstructionSet::avx512: return avx512Kernels();
+        case InstructionSet::avx2: return avx2Kernels();
+        case InstructionSet::baseline: break;
+    }
+    return baselineKernels();
+}
+
+bool supported (InstructionSet set) noexcept
+{
+    switch (set)
+    {
+        case InstructionSet::avx512: return hasAvx512Kernels();
+        case InstructionSet::avx2: return hasAvx2Kernels();
+        case InstructionSet::baseline: break;
+    }
+    return true;
 }
 
 struct Selection
 {
-    Kernels kernels = pickBest();
-    InstructionSet set = hasAvx2Kernels() ? InstructionSet::avx2 : InstructionSet::baseline;
+    InstructionSet set = getBestInstructionSet();
+    Kernels kernels = kernelsFor (set);
 };
 
 Selection& selection() noexcept
@@ -82,18 +83,36 @@ Selection& selection() noexcept
 [[maybe_unused]] const Selection& initialSelection = selection();
 } // namespace
 
-Kernels baselineKernels() noexcept { return { &sumsSse2<2>, &sumsSse2<1> }; }
+#if defined(__SSE2__)
+Kernels baselineKernels() noexcept { return { &sse2::stereoSums, &sse2::monoSums }; }
+#else
+Kernels baselineKernels() noexcept { return { &scalar::stereoSums, &scalar::monoSums }; }
+#endif
 
 const Kernels& getKernels() noexcept { return selection().kernels; }
 InstructionSet getInstructionSet() noexcept { return selection().set; }
-InstructionSet getBestInstructionSet() noexcept { return hasAvx2Kernels() ? InstructionSet::avx2 : InstructionSet::baseline; }
 
 bool setInstructionSet (InstructionSet set) noexcept
 {
-    if (set == InstructionSet::avx2 && ! hasAvx2Kernels())
+    if (! supported (set))
         return false;
-    selection().kernels = set == InstructionSet::avx2 ? avx2Kernels() : baselineKernels();
+    selection().kernels = kernelsFor (set);
     selection().set = set;
     return true;
+}
+} // namespace vqx::dsp::halfband
+
+namespace vqx::dsp::halfband
+{
+// AVX-512 only on AMD CPUs, which run it without lowering the clock of the
+// core (and with it the host's other work); elsewhere AVX2 where present.
+InstructionSet getBestInstructionSet() noexcept
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (hasAvx512Kernels() && __builtin_cpu_is ("amd"))
+        return InstructionSet::avx512;
+#endif
+    return hasAvx2Kernels() ? InstructionSet::avx2 : InstructionSet::baseline;
 }
 } // namespace vqx::dsp::halfband

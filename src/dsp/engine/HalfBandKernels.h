@@ -19,7 +19,8 @@ struct Kernels
 enum class InstructionSet
 {
     baseline, // SSE2, present on every x86-64 CPU
-    avx2      // AVX2 with FMA, where the CPU and OS support it
+    avx2,     // AVX2 with FMA, where the CPU and OS support it
+    avx512    // AVX-512F, where the CPU and OS support it
 };
 
 // Outputs past count that the kernels may write.
@@ -36,4 +37,6 @@ bool setInstructionSet (InstructionSet set) noexcept;
 Kernels baselineKernels() noexcept;
 bool hasAvx2Kernels() noexcept;
 Kernels avx2Kernels() noexcept;
+bool hasAvx512Kernels() noexcept;
+Kernels avx512Kernels() noexcept;
 } // namespace vqx::dsp::halfband

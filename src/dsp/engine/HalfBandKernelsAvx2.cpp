@@ -1,5 +1,5 @@
-// Built for any x86-64 CPU; only the functions below the target pragma use
-// AVX2 and FMA, and they run only when the CPU reports both.
+// Built for any x86-64 CPU; only the code inside the target pragmas uses
+// AVX2/FMA or AVX-512, and it runs only when the CPU reports those units.
 #include "dsp/engine/HalfBandKernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -13,61 +13,63 @@ bool hasAvx2Kernels() noexcept
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 }
 
+bool hasAvx512Kernels() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f") && hasAvx2Kernels();
+}
+
  #pragma GCC push_options
  #pragma GCC target("avx2,fma")
 
-namespace
+namespace avx2
 {
-// Same structure as the baseline kernel: one accumulator per output, tap pairs
-// added in order, so results do not depend on the grouping of outputs.
-template <int W>
-void sumsAvx2 (const double* x, const double* halfTaps, int halfCount, int n, int count, double* sums) noexcept
+struct Vec
 {
-    constexpr int perVector = 4 / W;
-    const int last = n - 1;
-    int j = 0;
-    for (; j + 3 * perVector < count; j += 4 * perVector)
-    {
-        __m256d a0 = _mm256_setzero_pd(), a1 = _mm256_setzero_pd(), a2 = _mm256_setzero_pd(), a3 = _mm256_setzero_pd();
-        const double* lo = x + j * W;
-        const double* hi = x + (j + last) * W;
-        for (int k = 0; k < halfCount; ++k, lo += W, hi -= W)
-        {
-            const __m256d t = _mm256_broadcast_sd (halfTaps + k);
-            a0 = _mm256_fmadd_pd (t, _mm256_add_pd (_mm256_loadu_pd (lo), _mm256_loadu_pd (hi)), a0);
-            a1 = _mm256_fmadd_pd (t, _mm256_add_pd (_mm256_loadu_pd (lo + 4), _mm256_loadu_pd (hi + 4)), a1);
-            a2 = _mm256_fmadd_pd (t, _mm256_add_pd (_mm256_loadu_pd (lo + 8), _mm256_loadu_pd (hi + 8)), a2);
-            a3 = _mm256_fmadd_pd (t, _mm256_add_pd (_mm256_loadu_pd (lo + 12), _mm256_loadu_pd (hi + 12)), a3);
-        }
-        _mm256_storeu_pd (sums + j * W, a0);
-        _mm256_storeu_pd (sums + j * W + 4, a1);
-        _mm256_storeu_pd (sums + j * W + 8, a2);
-        _mm256_storeu_pd (sums + j * W + 12, a3);
-    }
-    for (; j < count; j += perVector)
-    {
-        __m256d a0 = _mm256_setzero_pd();
-        const double* lo = x + j * W;
-        const double* hi = x + (j + last) * W;
-        for (int k = 0; k < halfCount; ++k, lo += W, hi -= W)
-            a0 = _mm256_fmadd_pd (_mm256_broadcast_sd (halfTaps + k), _mm256_add_pd (_mm256_loadu_pd (lo), _mm256_loadu_pd (hi)), a0);
-        _mm256_storeu_pd (sums + j * W, a0);
-    }
-}
+    static constexpr int width = 4;
+    static __m256d zero() noexcept { return _mm256_setzero_pd(); }
+    static __m256d set1 (double v) noexcept { return _mm256_set1_pd (v); }
+    static __m256d load (const double* p) noexcept { return _mm256_loadu_pd (p); }
+    static void store (double* p, __m256d v) noexcept { _mm256_storeu_pd (p, v); }
+    static __m256d add (__m256d a, __m256d b) noexcept { return _mm256_add_pd (a, b); }
+    static __m256d mulAdd (__m256d a, __m256d b, __m256d c) noexcept { return _mm256_fmadd_pd (a, b, c); }
+};
 
-void stereoAvx2 (const double* x, const double* t, int h, int n, int count, double* sums) noexcept { sumsAvx2<2> (x, t, h, n, count, sums); }
-void monoAvx2 (const double* x, const double* t, int h, int n, int count, double* sums) noexcept { sumsAvx2<1> (x, t, h, n, count, sums); }
-} // namespace
+ #include "dsp/engine/HalfBandSums.inl"
+} // namespace avx2
+
+ #pragma GCC pop_options
+ #pragma GCC push_options
+ #pragma GCC target("avx512f,avx2,fma")
+
+namespace avx512
+{
+struct Vec
+{
+    static constexpr int width = 8;
+    static __m512d zero() noexcept { return _mm512_setzero_pd(); }
+    static __m512d set1 (double v) noexcept { return _mm512_set1_pd (v); }
+    static __m512d load (const double* p) noexcept { return _mm512_loadu_pd (p); }
+    static void store (double* p, __m512d v) noexcept { _mm512_storeu_pd (p, v); }
+    static __m512d add (__m512d a, __m512d b) noexcept { return _mm512_add_pd (a, b); }
+    static __m512d mulAdd (__m512d a, __m512d b, __m512d c) noexcept { return _mm512_fmadd_pd (a, b, c); }
+};
+
+ #include "dsp/engine/HalfBandSums.inl"
+} // namespace avx512
 
  #pragma GCC pop_options
 
-Kernels avx2Kernels() noexcept { return { &stereoAvx2, &monoAvx2 }; }
+Kernels avx2Kernels() noexcept { return { &avx2::stereoSums, &avx2::monoSums }; }
+Kernels avx512Kernels() noexcept { return { &avx512::stereoSums, &avx512::monoSums }; }
 } // namespace vqx::dsp::halfband
 
 #else
 namespace vqx::dsp::halfband
 {
 bool hasAvx2Kernels() noexcept { return false; }
+bool hasAvx512Kernels() noexcept { return false; }
 Kernels avx2Kernels() noexcept { return baselineKernels(); }
+Kernels avx512Kernels() noexcept { return baselineKernels(); }
 } // namespace vqx::dsp::halfband
 #endif

@@ -1,5 +1,11 @@
 #include "dsp/engine/StereoBiquadCascade.h"
 
+#include "dsp/engine/SectionRun.h"
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace vqx::dsp
 {
 void StereoBiquadSection::process (double* frames, int n) noexcept
@@ -18,6 +24,101 @@ void StereoBiquadSection::process (double* frames, int n) noexcept
     }
     x1L = l1; x2L = l2; y1L = m1; y2L = m2;
     x1R = r1; x2R = r2; y1R = s1; y2R = s2;
+}
+
+namespace
+{
+// Sample by sample through C sections, state in registers. Each section sees
+// the same input sequence as when it filters the whole block on its own, so
+// the results are those of section-after-section filtering.
+#if defined(__SSE2__)
+template <int C>
+void runStereo (StereoBiquadSection* sections, double* frames, int n) noexcept
+{
+    __m128d x1[C], x2[C], y1[C], y2[C], b0[C], b1[C], b2[C], a1[C], a2[C];
+    for (int s = 0; s < C; ++s)
+    {
+        const auto& sec = sections[s];
+        x1[s] = _mm_set_pd (sec.x1R, sec.x1L);
+        x2[s] = _mm_set_pd (sec.x2R, sec.x2L);
+        y1[s] = _mm_set_pd (sec.y1R, sec.y1L);
+        y2[s] = _mm_set_pd (sec.y2R, sec.y2L);
+        b0[s] = _mm_set1_pd (sec.b0);
+        b1[s] = _mm_set1_pd (sec.b1);
+        b2[s] = _mm_set1_pd (sec.b2);
+        a1[s] = _mm_set1_pd (sec.a1);
+        a2[s] = _mm_set1_pd (sec.a2);
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        __m128d v = _mm_loadu_pd (frames + 2 * i);
+        for (int s = 0; s < C; ++s)
+        {
+            __m128d y = _mm_mul_pd (b0[s], v);
+            y = _mm_add_pd (y, _mm_mul_pd (b1[s], x1[s]));
+            y = _mm_add_pd (y, _mm_mul_pd (b2[s], x2[s]));
+            y = _mm_add_pd (y, _mm_mul_pd (a1[s], y1[s]));
+            y = _mm_add_pd (y, _mm_mul_pd (a2[s], y2[s]));
+            x2[s] = x1[s];
+            x1[s] = v;
+            y2[s] = y1[s];
+            y1[s] = y;
+            v = y;
+        }
+        _mm_storeu_pd (frames + 2 * i, v);
+    }
+    for (int s = 0; s < C; ++s)
+    {
+        auto& sec = sections[s];
+        alignas (16) double t[8];
+        _mm_store_pd (t, x1[s]);
+        _mm_store_pd (t + 2, x2[s]);
+        _mm_store_pd (t + 4, y1[s]);
+        _mm_store_pd (t + 6, y2[s]);
+        sec.x1L = t[0]; sec.x1R = t[1];
+        sec.x2L = t[2]; sec.x2R = t[3];
+        sec.y1L = t[4]; sec.y1R = t[5];
+        sec.y2L = t[6]; sec.y2R = t[7];
+    }
+}
+#endif
+
+} // namespace
+
+void StereoBiquadCascade::process (double* frames, int n) noexcept
+{
+    if (n <= 0)
+        return;
+#if defined(__SSE2__)
+    if (count == 4)
+    {
+        runStereo<4> (sections.data(), frames, n);
+        return;
+    }
+#endif
+    for (int s = 0; s < count; ++s)
+        sections[static_cast<std::size_t> (s)].process (frames, n);
+}
+
+void StereoBiquadCascade::processLinked (double* samples, int n) noexcept
+{
+    if (n <= 0)
+        return;
+    using S = StereoBiquadSection;
+    if (count == 4)
+        runSectionsSampleBySample<4> (sections.data(), samples, n, &S::x1L, &S::x2L, &S::y1L, &S::y2L);
+    else
+        for (int s = 0; s < count; ++s)
+            runSectionsSampleBySample<1> (sections.data() + s, samples, n, &S::x1L, &S::x2L, &S::y1L, &S::y2L);
+
+    for (int s = 0; s < count; ++s)
+    {
+        auto& sec = sections[static_cast<std::size_t> (s)];
+        sec.x1R = sec.x1L;
+        sec.x2R = sec.x2L;
+        sec.y1R = sec.y1L;
+        sec.y2R = sec.y2L;
+    }
 }
 
 StereoBiquadCascade::StereoBiquadCascade (int n)

@@ -49,11 +49,14 @@ public:
     // Exactly n sections in use; added ones are unity sections at rest.
     void setSectionCount (int n);
 
-    void process (double* frames, int n) noexcept
-    {
-        for (int s = 0; s < count; ++s)
-            sections[static_cast<std::size_t> (s)].process (frames, n);
-    }
+    // Filters n interleaved frames in place. Sample by sample through all
+    // sections, which gives the same numbers as section after section over the
+    // block while letting the sections' recursions overlap.
+    void process (double* frames, int n) noexcept;
+
+    // Filters n single samples that stand for both channels (a linked gain):
+    // runs the left channel only and leaves the right state equal to it.
+    void processLinked (double* samples, int n) noexcept;
 
     // Steady state of a constant input x on both channels.
     void prefill (double x) noexcept;

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "dsp/engine/LinearFade.h"
 #include "support/RealtimeCheck.h"
 
 #include <gtest/gtest.h>
@@ -508,5 +509,81 @@ TEST (EngineBypass, MonoBusBypassPassesTheDelayedInput)
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_EQ (out[i], i >= latency ? in[i - latency] : 0.0) << quality << " " << i;
     }
+}
+} // namespace
+
+namespace
+{
+// The saturation stage runs at the section rate: the raised rate in Eco and
+// Precise, the host rate in Live; it colours the signal in every quality.
+TEST (EngineSaturation, RunsInEveryQualityAtItsSectionRate)
+{
+    for (int quality : { 0, 1, 2 })
+        for (double rate : { 44100.0, 96000.0 })
+        {
+            CompressorEngine on, off;
+            for (auto* e : { &on, &off })
+            {
+                makeNeutral (*e);
+                e->stereoPath.section.saturationOff = e == &off;
+                e->stereoPath.section.drive = 0.0199526231496888;
+                start (*e, quality, rate);
+            }
+            const int factor = quality == 0 ? 1 : on.stereoPath.osFactor;
+            EXPECT_EQ (on.stereoPath.section.saturationFadeLength, fadeFrames (rate * factor)) << quality << " " << rate;
+
+            const auto in = sine (4000, 1000, rate, 0.95, -0.95);
+            const auto a = runStereo (on, in);
+            const auto b = runStereo (off, in);
+            double diff = 0.0;
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                ASSERT_TRUE (std::isfinite (a[i]));
+                diff = std::max (diff, std::abs (a[i] - b[i]));
+            }
+            EXPECT_GT (diff, 1e-3) << quality << " " << rate;
+        }
+}
+} // namespace
+
+namespace
+{
+// Everything in the path works sample by sample with state carried across
+// chunks, so the chunking of the host's block must not change a single bit
+// (as long as no chunk starts fully bypassed, which stops the compressors).
+TEST (EngineChunks, OutputDoesNotDependOnChunkSizes)
+{
+    const auto in = noise (2 * 5000, 77, 0.9);
+    for (int quality : { 0, 1, 2 })
+        for (bool feedback : { false, true })
+        {
+            std::vector<std::vector<double>> outs;
+            for (const auto& chunks : { std::vector<int> { 32 }, std::vector<int> { 17, 1, 32, 5, 16, 3 } })
+            {
+                CompressorEngine e;
+                makeCompressing (e);
+                auto& s = e.stereoPath.section;
+                if (feedback)
+                {
+                    s.activeCompressors[0] = &s.feedbackL;
+                    s.activeCompressors[1] = &s.feedbackR;
+                }
+                s.saturationOff = false;
+                s.drive = 0.0199526231496888;
+                s.dryMix = 0.2;
+                start (e, quality, 44100);
+                auto out = runStereo (e, std::vector<double> (in.begin(), in.begin() + 2 * 2000), chunks);
+                e.stereoPath.bypassParam = true; // part of a crossfade on the way
+                auto rest = runStereo (e, std::vector<double> (in.begin() + 2 * 2000, in.begin() + 2 * 3000), chunks);
+                out.insert (out.end(), rest.begin(), rest.end());
+                e.stereoPath.bypassParam = false;
+                rest = runStereo (e, std::vector<double> (in.begin() + 2 * 3000, in.end()), chunks);
+                out.insert (out.end(), rest.begin(), rest.end());
+                outs.push_back (out);
+            }
+            ASSERT_EQ (outs[0].size(), outs[1].size());
+            for (size_t i = 0; i < outs[0].size(); ++i)
+                ASSERT_TRUE (sameBits (outs[0][i], outs[1][i])) << quality << " " << feedback << " " << i;
+        }
 }
 } // namespace

@@ -259,6 +259,30 @@ TEST (StereoCascade, MatchesMonoCascadePerChannelAndPrefills)
         EXPECT_EQ (block.frames[2 * i + 1], r[i]);
     }
 
+    // A linked signal through one channel gives the same numbers and states.
+    StereoBiquadCascade linked;
+    linked.setSectionCount (4);
+    for (int k = 0; k < 4; ++k)
+        linked.sections[static_cast<std::size_t> (k)].setCoefficients (stereo.sections[static_cast<std::size_t> (k)].getCoefficients());
+    StereoBiquadCascade pairs = linked;
+    pairs.setSectionCount (4);
+    for (int k = 0; k < 4; ++k)
+        pairs.sections[static_cast<std::size_t> (k)].setCoefficients (stereo.sections[static_cast<std::size_t> (k)].getCoefficients());
+    for (int round = 0; round < 3; ++round)
+    {
+        double single[32], both[64];
+        for (int i = 0; i < 32; ++i)
+            single[i] = both[2 * i] = both[2 * i + 1] = l[i] * (round + 1);
+        linked.processLinked (single, 32);
+        pairs.process (both, 32);
+        for (int i = 0; i < 32; ++i)
+        {
+            ASSERT_EQ (single[i], both[2 * i]);
+            ASSERT_EQ (single[i], both[2 * i + 1]);
+        }
+    }
+    EXPECT_EQ (linked.sections[3].y1R, pairs.sections[3].y1R);
+
     stereo.prefill (1.0);
     double ones[64];
     std::fill (ones, ones + 64, 1.0);
@@ -272,5 +296,56 @@ TEST (StereoCascade, MatchesMonoCascadePerChannelAndPrefills)
     EXPECT_EQ (stereo.sections[0].getCoefficients().b0, before);
     EXPECT_EQ (stereo.sections[5].b0, 1.0);
     EXPECT_EQ (stereo.sections[5].a1, 0.0);
+}
+} // namespace
+
+namespace
+{
+// The stereo stage runs both channels at once; each must match the mono stage.
+TEST (SectionSaturation, StereoChannelsMatchMonoSections)
+{
+    auto stereo = std::make_unique<StereoCompressorSection>();
+    auto left = std::make_unique<MonoCompressorSection>();
+    auto right = std::make_unique<MonoCompressorSection>();
+    stereo->prepare (176400.0, 176400.0);
+    left->prepare (176400.0, 176400.0);
+    right->prepare (176400.0, 176400.0);
+    for (CompressorSection<2>* s : { static_cast<CompressorSection<2>*> (stereo.get()) })
+    {
+        s->saturationOff = false;
+        s->drive = stylesDrive;
+        s->reset();
+    }
+    for (auto* m : { left.get(), right.get() })
+    {
+        m->saturationOff = false;
+        m->drive = stylesDrive;
+        m->reset();
+    }
+    for (int block = 0; block < 300; ++block)
+    {
+        if (block == 200)
+            stereo->saturationOff = left->saturationOff = right->saturationOff = true; // fade out on the way
+        auto io = stereoNoise (32, static_cast<unsigned> (block));
+        MonoBlock l, r, unity;
+        l.count = r.count = unity.count = 32;
+        for (int i = 0; i < 32; ++i)
+        {
+            io.frames[2 * i] *= 40.0; // far into the kernel's linear tails
+            l.samples[i] = io.frames[2 * i];
+            r.samples[i] = io.frames[2 * i + 1];
+            unity.samples[i] = 1.0;
+        }
+        stereo->applyGain (io, constantGain (32, 1.0));
+        left->applyGain (l, unity);
+        right->applyGain (r, unity);
+        for (int i = 0; i < 32; ++i)
+        {
+            ASSERT_EQ (io.frames[2 * i], l.samples[i]) << block << " " << i;
+            ASSERT_EQ (io.frames[2 * i + 1], r.samples[i]) << block << " " << i;
+        }
+    }
+    EXPECT_EQ (stereo->bias[0], left->bias[0]);
+    EXPECT_EQ (stereo->postShelf.y1[1], right->postShelf.y1[0]);
 }
 } // namespace

@@ -28,8 +28,10 @@ protected:
     void TearDown() override { hb::setInstructionSet (hb::getBestInstructionSet()); }
 };
 
-INSTANTIATE_TEST_SUITE_P (Kernels, HalfBand, ::testing::Values (hb::InstructionSet::baseline, hb::InstructionSet::avx2),
-                          [] (const auto& p) { return p.param == hb::InstructionSet::avx2 ? "Avx2" : "Baseline"; });
+INSTANTIATE_TEST_SUITE_P (Kernels, HalfBand, ::testing::Values (hb::InstructionSet::baseline, hb::InstructionSet::avx2, hb::InstructionSet::avx512),
+                          [] (const auto& p) {
+                              return p.param == hb::InstructionSet::avx512 ? "Avx512" : (p.param == hb::InstructionSet::avx2 ? "Avx2" : "Baseline");
+                          });
 
 std::vector<double> noise (size_t n, unsigned seed)
 {
@@ -288,7 +290,7 @@ TEST_P (HalfBand, ChainImpulsePeaksAtTheLatency)
     for (int w : { 1, 2 })
     {
         std::vector<double> impulse (static_cast<size_t> (w) * 320, 0.0);
-        impulse[0] = 1.0;
+        impulse.at (0) = 1.0;
         for (unsigned taps : { 345u, 51u })
         {
             HalfBandFilter up;
