@@ -377,15 +377,24 @@ bool Parameter::textToValue (const juce::String& text, double& out) const
 
     if (NumberText::parseDouble (text.replaceCharacter (',', '.'), v))
         ok = true;
-    else if (minimumText.isNotEmpty() && text.equalsIgnoreCase (minimumText))
-        v = getMinimum(), ok = true;
-    else if (maximumText.isNotEmpty() && text.equalsIgnoreCase (maximumText))
-        v = getMaximum(), ok = true;
-    else if (centreText.isNotEmpty() && text.equalsIgnoreCase (centreText))
-        v = centreValue, ok = true;
+    else
+        ok = readEndText (text, true, v);
 
     out = v;
     return ok;
+}
+
+bool Parameter::readEndText (const juce::String& text, bool withCentre, double& v) const
+{
+    if (minimumText.isNotEmpty() && text.equalsIgnoreCase (minimumText))
+        v = getMinimum();
+    else if (maximumText.isNotEmpty() && text.equalsIgnoreCase (maximumText))
+        v = getMaximum();
+    else if (withCentre && centreText.isNotEmpty() && text.equalsIgnoreCase (centreText))
+        v = centreValue;
+    else
+        return false;
+    return true;
 }
 
 bool Parameter::inputTextToValue (const juce::String& text, double& out) const { return textToValue (text, out); }

@@ -142,6 +142,9 @@ protected:
     double clampToRange (double v) const;
     // Recomputes the normalized position from the value with the kind's mapping.
     void refreshNormalized();
+    // Compares text, ignoring case, with the minimum, the maximum and (when asked)
+    // the centre text; a match sets v to that value. Empty texts never match.
+    bool readEndText (const juce::String& text, bool withCentre, double& v) const;
     // Empties the minimum, maximum and centre texts (texts act only by index).
     void clearEndTexts();
     // Sets the full and the visible range, as the base setRange does.

@@ -63,15 +63,9 @@ bool RatioParameter::textToValue (const juce::String& text, double& out) const
         v = clampToRange (v);
         ok = true;
     }
-    else if (getMinimumText().isNotEmpty() && text.equalsIgnoreCase (getMinimumText()))
+    else
     {
-        v = getMinimum();
-        ok = true;
-    }
-    else if (getMaximumText().isNotEmpty() && text.equalsIgnoreCase (getMaximumText()))
-    {
-        v = getMaximum();
-        ok = true;
+        ok = readEndText (text, false, v);
     }
 
     out = v;

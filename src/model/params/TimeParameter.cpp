@@ -2,6 +2,8 @@
 
 #include "model/params/NumberText.h"
 
+#include <cmath>
+
 int TimeParameter::decimalsForTime (double milliseconds)
 {
     if (milliseconds < 1.0)
@@ -65,6 +67,13 @@ bool TimeParameter::parseTime (const juce::String& text, bool typed, double& out
         {
             if (pieces[1].equalsIgnoreCase ("s") || pieces[1].equalsIgnoreCase ("sec"))
                 v *= 1000.0;
+
+            // Seconds too large for a double are as unreadable as "inf".
+            if (! std::isfinite (v))
+            {
+                out = getValue();
+                return false;
+            }
         }
         else if (pieces.size() == 1 && typed && v < getMinimum())
         {
@@ -73,15 +82,9 @@ bool TimeParameter::parseTime (const juce::String& text, bool typed, double& out
                 v = asSeconds;
         }
     }
-    else if (getMinimumText().isNotEmpty() && text.equalsIgnoreCase (getMinimumText()))
+    else
     {
-        v = getMinimum();
-        ok = true;
-    }
-    else if (getMaximumText().isNotEmpty() && text.equalsIgnoreCase (getMaximumText()))
-    {
-        v = getMaximum();
-        ok = true;
+        ok = readEndText (text, false, v);
     }
 
     out = v;

@@ -381,9 +381,16 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     pendingHostFlag[(size_t) index].store (true, std::memory_order_release);
     anyPendingHostValue.store (true);
 
+    applyParkedHostValues();
+}
+
+bool PresetStateManager::applyParkedHostValues()
+{
     const juce::ScopedTryLock tl (lock);
     if (tl.isLocked())
         applyPendingHostValues();
+
+    return ! anyPendingHostValue.load();
 }
 
 void PresetStateManager::applyHostValue (int index, float normalized)

@@ -40,6 +40,11 @@ public:
     // before it lets go.
     void setNormalizedValueFromHost (int index, float normalized);
 
+    // Applies parked host values when the store mutex is free (never waits). Every
+    // store operation does this on its way out; code that holds `lock` directly can
+    // call it after letting go. True when nothing is left parked.
+    bool applyParkedHostValues();
+
     // Names; "N/A" for a slot that does not exist or has no name.
     juce::String getPresetName (int slot);
     bool presetNameExists (const juce::String& name);

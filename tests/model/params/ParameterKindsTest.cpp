@@ -149,6 +149,8 @@ TEST (TimeParameter, ParsesSecondsAndTypedNumbers)
     EXPECT_FALSE (release.textToValue ("soon", out));
     EXPECT_EQ (out, 100.0);
     EXPECT_FALSE (release.textToValue ("inf s", out));
+    EXPECT_FALSE (release.textToValue ("1e306 s", out)); // finite text, overflowing seconds
+    EXPECT_EQ (out, 100.0);
 }
 
 TEST (LogTimeParameter, MapsLogarithmically)

@@ -44,6 +44,14 @@ TEST (Ruler, NiceSteps)
         EXPECT_EQ (p.getNiceStep (true), p.getNiceStep (false));
     }
 
+    // Degenerate ranges and decimals finish with no step instead of looping.
+    Parameter empty ("P", {}, {}, 1, {}, 5, 5, 5, 0);
+    EXPECT_EQ (empty.getNiceStep (false), 0.0f);
+    Parameter manyDecimals ("P", {}, {}, 400, {}, 0, 1, 0, 0);
+    EXPECT_EQ (manyDecimals.getNiceStep (false), 0.0f);
+    manyDecimals.buildDefaultRuler();
+    EXPECT_EQ (ticksOf (manyDecimals), (std::vector<double> { 1 }));
+
     // A narrowed visible range gives a finer step, still a fraction of the full range.
     Parameter p ("P", {}, {}, 0, {}, 0, 100, 0, 0);
     p.setVisibleRange (0, 0, 10, 0);

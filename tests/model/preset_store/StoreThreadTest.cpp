@@ -113,15 +113,20 @@ TEST_F (StoreThreads, HostAutomationNeverWaitsForABusyStore)
         store->setNormalizedValueFromHost (iKnee, 0.8f);
         store->setNormalizedValueFromHost (iFreq, 1.0f);
     }
-    EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
-    EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
+    if (vqx::rt::isAvailable())
+    {
+        EXPECT_EQ (vqx::rt::getCounts().lockWaits, 0);
+        EXPECT_EQ (vqx::rt::getCounts().allocations, 0);
+    }
     EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.5f); // parked, not yet applied
 
+    EXPECT_FALSE (store->applyParkedHostValues());
     release = true;
     editor.join();
 
     // The next store operation applies the latest parked values.
     (void) store->getPresetName (0);
+    EXPECT_TRUE (store->applyParkedHostValues());
     EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.8f);
     EXPECT_FLOAT_EQ (param (iFreq).getNormalized(), 1.0f);
     EXPECT_TRUE (store->presetModified);

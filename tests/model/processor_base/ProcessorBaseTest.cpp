@@ -2,6 +2,7 @@
 
 #include "lookandfeel/EmbeddedFonts.h"
 #include "model/preset_store/SettingsStore.h"
+#include "model/preset_store/SettingsTestSupport.h"
 #include "support/RealtimeCheck.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,7 @@ using vqx::basetest::TestProcessor;
 
 namespace
 {
-juce::File localDataFile (const juce::String& name)
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Varnesk Labs")
-        .getChildFile (name);
-}
+juce::File localDataFile (const juce::String& name) { return vqx::test::localDataFolder().getChildFile (name); }
 
 juce::String setting (TestProcessor& p, const juce::String& section, const juce::String& key)
 {
@@ -142,19 +138,7 @@ TEST (ProcessorBaseLifetime, ReleaseByTheLastInstance)
 }
 
 // Starts and ends without settings files, so other tests see a first start.
-class ProcessorBaseSettings : public ::testing::Test
-{
-protected:
-    void SetUp() override { removeFiles(); }
-    void TearDown() override { removeFiles(); }
-
-    static void removeFiles()
-    {
-        SettingsStore::releaseDocument();
-        localDataFile ("VQX Gravik.conf").deleteFile();
-        localDataFile ("global.conf").deleteFile();
-    }
-};
+using ProcessorBaseSettings = vqx::test::SettingsFolderTest;
 
 TEST_F (ProcessorBaseSettings, DefaultsAreWrittenAndEmptyRenderingIsRepaired)
 {
