@@ -160,18 +160,33 @@ static std::vector<BusInfo> busInfo (const juce::AudioPluginInstance& p, bool in
 std::vector<BusInfo> HostedPlugin::getInputBuses() const { return busInfo (*impl->instance, true); }
 std::vector<BusInfo> HostedPlugin::getOutputBuses() const { return busInfo (*impl->instance, false); }
 
+// VST3 has no arrangement for a switched-off bus: the plug-in checks such a
+// bus with the layout it had last. Hosts therefore give the side chain the
+// main bus's width before they switch it off.
+static juce::AudioProcessor::BusesLayout sideChainAsWideAsMain (const juce::AudioPluginInstance& p, int mainChannels)
+{
+    auto layout = makeLayout (p, mainChannels, false);
+    for (int i = 1; i < layout.inputBuses.size(); ++i)
+        layout.inputBuses.getReference (i) = mainSet (mainChannels);
+    return layout;
+}
+
 bool HostedPlugin::supportsLayout (int mainChannels, bool sideChain) const
 {
-    return impl->instance->checkBusesLayoutSupported (makeLayout (*impl->instance, mainChannels, sideChain));
+    const auto& p = *impl->instance;
+    return p.checkBusesLayoutSupported (sideChain ? makeLayout (p, mainChannels, true) : sideChainAsWideAsMain (p, mainChannels));
 }
 
 bool HostedPlugin::setLayout (int mainChannels, bool sideChain)
 {
     // LV2 ports are fixed; a side chain switched off leaves its optional
     // ports unconnected, as hosts do.
-    if (impl->isLv2 && mainChannels != impl->instance->getMainBusNumInputChannels())
+    auto& p = *impl->instance;
+    if (impl->isLv2 && mainChannels != p.getMainBusNumInputChannels())
         return false;
-    return impl->instance->setBusesLayout (makeLayout (*impl->instance, mainChannels, sideChain));
+    if (! sideChain && ! impl->isLv2)
+        p.setBusesLayout (sideChainAsWideAsMain (p, mainChannels));
+    return p.setBusesLayout (makeLayout (p, mainChannels, sideChain));
 }
 
 void HostedPlugin::prepare (double sampleRate, int maxBlockSize)

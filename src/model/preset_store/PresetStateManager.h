@@ -77,6 +77,12 @@ public:
     bool deleteUserPreset();
     juce::String describeUndoEntry (const UndoEntry& entry);
 
+    // Host state: values, modified presets, A/B and the undo history.
+    void writeState (juce::XmlElement& root);
+    void restoreState (const juce::XmlElement& root);
+    // What a foreign or damaged host state leaves: the Default slot, A = B, linked.
+    void resetToDefaultPreset();
+
     // Product settings file
     bool getSetting (const juce::String& section, const juce::String& key,
                      const juce::String& altKey, juce::String& out);

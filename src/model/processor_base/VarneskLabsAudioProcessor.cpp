@@ -174,6 +174,8 @@ void VarneskLabsAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>&, 
 
 void VarneskLabsAudioProcessor::processFloatBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed)
 {
+    // A tiny double is a subnormal float: the conversions flush to zero too.
+    const juce::ScopedNoDenormals noDenormals;
     const int totalIn = getTotalNumInputChannels();
     const int totalOut = getTotalNumOutputChannels();
     const int channels = juce::jmax (totalIn, totalOut);

@@ -61,6 +61,10 @@ public:
 
     void setPlayHead (juce::AudioPlayHead* hostPlayHead) override;
 
+    // The host's project state: the store's XML in the library's binary block.
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
     //==========================================================================
     // VST3 and VST2 host glue.
     void setIHostApplication (Steinberg::FUnknown* context) override;
@@ -155,7 +159,8 @@ private:
 
 //==============================================================================
 // The host's view of one parameter of the store.
-class VarneskLabsAudioProcessor::VarneskLabsAudioProcessorParameter : public juce::AudioProcessorParameter
+// Its ID is the parameter's key: LV2 names ports by it and VST3 hashes it.
+class VarneskLabsAudioProcessor::VarneskLabsAudioProcessorParameter : public juce::AudioProcessorParameterWithID
 {
 public:
     VarneskLabsAudioProcessorParameter (VarneskLabsAudioProcessor& owner, int storeIndex);

@@ -13,7 +13,10 @@ using HostParameter = VarneskLabsAudioProcessor::VarneskLabsAudioProcessorParame
 
 //==============================================================================
 HostParameter::VarneskLabsAudioProcessorParameter (VarneskLabsAudioProcessor& owner, int storeIndex)
-    : processor (&owner), index (storeIndex)
+    : juce::AudioProcessorParameterWithID (juce::ParameterID { owner.getParameterAt (storeIndex).getKey(), 1 },
+                                           owner.getParameterAt (storeIndex).getDisplayName()),
+      processor (&owner),
+      index (storeIndex)
 {
 }
 

@@ -1,0 +1,302 @@
+#include "ProductTestSupport.h"
+
+#include "model/params/ParamManager.h"
+
+using namespace vqx::producttest;
+
+namespace
+{
+std::vector<char> stateOf (Processor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    const auto* bytes = static_cast<const char*> (block.getData());
+    return { bytes, bytes + block.getSize() };
+}
+
+void load (Processor& p, const std::vector<char>& state)
+{
+    p.setStateInformation (state.data(), (int) state.size());
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const std::vector<char>& state)
+{
+    return juce::parseXML (juce::String::fromUTF8 (state.data() + 8, (int) state.size() - 9));
+}
+
+// An instance with a history worth saving: values, another preset, a changed
+// slot, B active with other values, and undo entries with two to redo.
+void makeEventful (Processor& p)
+{
+    auto& store = p.presetStateManager;
+    p.setParameterFromEditor (T::threshold, 0.25f);
+    store.selectPreset (3);
+    p.setParameterFromEditor (T::ratio, 0.7f);
+    store.selectPreset (5);
+    p.setParameterFromEditor (T::knee, 0.1f);
+    store.switchToB();
+    p.setParameterFromEditor (T::attack, 0.9f);
+    store.renamePreset (5, "Drums");
+    p.setParameterFromEditor (T::release, 0.2f);
+    store.undo();
+    store.undo();
+}
+
+struct StoreView
+{
+    std::vector<double> values;
+    int slot;
+    bool bActive, linked;
+    std::vector<double> slot3;
+    juce::String name5;
+    int undoable, redoable;
+
+    explicit StoreView (Processor& p)
+    {
+        auto& pm = *p.presetStateManager.parameterManager;
+        for (int i = 0; i < T::numParameters; ++i)
+            values.push_back (p.getParameterAt (i).getValue());
+        slot = pm.currentSlot;
+        bActive = pm.bActive;
+        linked = pm.linked;
+        slot3 = pm.slots[3].values;
+        name5 = pm.slots[5].name;
+        undoable = p.presetStateManager.undoHistory.numUndoable();
+        redoable = p.presetStateManager.undoHistory.numRedoable();
+    }
+
+    bool operator== (const StoreView& o) const
+    {
+        return values == o.values && slot == o.slot && bActive == o.bActive && linked == o.linked && slot3 == o.slot3
+               && name5 == o.name5 && undoable == o.undoable && redoable == o.redoable;
+    }
+};
+} // namespace
+
+TEST (HostState, BlockIsMagicLengthOneLineXmlAndZero)
+{
+    Processor p;
+    makeEventful (p);
+    const auto state = stateOf (p);
+    ASSERT_GT (state.size(), 9u);
+    EXPECT_EQ (std::string (state.begin(), state.begin() + 4), "VC2!");
+    const auto length = (size_t) (unsigned char) state[4] | (size_t) (unsigned char) state[5] << 8
+                        | (size_t) (unsigned char) state[6] << 16 | (size_t) (unsigned char) state[7] << 24;
+    EXPECT_EQ (length, state.size() - 9);
+    EXPECT_EQ (state.back(), 0);
+    EXPECT_EQ (std::count (state.begin(), state.end() - 1, '\n'), 0);
+    EXPECT_EQ (std::string (state.begin() + 8, state.begin() + 13), "<?xml");
+
+    const auto xml = xmlOf (state);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "VQXGravik");
+    juce::StringArray tags;
+    for (auto* child : xml->getChildIterator())
+        tags.add (child->getTagName());
+    EXPECT_EQ (tags.joinIntoString (","), "logical,presets,A,B,undo,info,param");
+    EXPECT_EQ (xml->getStringAttribute ("Threshold"), p.getParameterAt (T::threshold).getText());
+    EXPECT_EQ (xml->getChildByName ("presets")->getStringAttribute ("active"), "6");
+    EXPECT_EQ (xml->getChildByName ("info")->getStringAttribute ("version"), "1.0.5");
+    EXPECT_EQ (xml->getChildByName ("param")->getStringAttribute ("instance"), p.getInstanceName());
+
+    // The current slot is listed by number and name only.
+    auto* current = xml->getChildByName ("presets")->getChildByAttribute ("_No_", "6");
+    ASSERT_NE (current, nullptr);
+    EXPECT_EQ (current->getNumAttributes(), 2);
+    EXPECT_EQ (current->getStringAttribute ("_Name_"), p.presetStateManager.parameterManager->slots[5].name);
+    EXPECT_NE (xml->getChildByName ("presets")->getChildByAttribute ("_No_", "4"), nullptr);
+
+    // Undo records from the oldest; the one before the cursor is marked.
+    const auto* undo = xml->getChildByName ("undo");
+    ASSERT_EQ (undo->getNumChildElements(), p.presetStateManager.undoHistory.numUndoable() + 2);
+    int marked = 0;
+    for (auto* ui : undo->getChildIterator())
+        marked += ui->getBoolAttribute ("active") ? 1 : 0;
+    EXPECT_EQ (marked, 1);
+    EXPECT_EQ (undo->getChildElement (0)->getStringAttribute ("op"), "1");
+    EXPECT_EQ (undo->getChildElement (0)->getStringAttribute ("pi"), juce::String (T::threshold));
+}
+
+// Everything comes back in a fresh instance, and its next save is the same.
+TEST (HostState, RoundTripRestoresValuesPresetsABAndUndo)
+{
+    std::vector<char> saved;
+    std::unique_ptr<StoreView> before;
+    {
+        Processor first;
+        makeEventful (first);
+        saved = stateOf (first);
+        before = std::make_unique<StoreView> (first);
+    }
+
+    Processor second;
+    load (second, saved);
+    EXPECT_TRUE (StoreView (second) == *before);
+    EXPECT_EQ (stateOf (second), saved);
+
+    // Undo and redo work on the restored ring.
+    EXPECT_TRUE (second.presetStateManager.redo());
+    EXPECT_TRUE (second.presetStateManager.undo());
+}
+
+TEST (HostState, StateWithoutInfoSavesAnEmptyVersionAndKeepsTheInstanceName)
+{
+    Processor first;
+    Processor second;
+    auto xml = xmlOf (stateOf (first));
+    xml->removeChildElement (xml->getChildByName ("info"), true);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    second.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (second.stateVersion, "");
+    // The stored name belongs to the first instance and ends in ")": kept.
+    EXPECT_EQ (second.getInstanceName(), "VQX Gravik (2)");
+    EXPECT_EQ (xmlOf (stateOf (second))->getChildByName ("info")->getStringAttribute ("version", "missing"), "");
+}
+
+// Foreign, empty, truncated or damaged blocks restore the Default preset.
+TEST (HostState, ForeignOrDamagedBlocksRestoreTheDefaultPreset)
+{
+    Processor reference;
+    makeEventful (reference);
+    const auto good = stateOf (reference);
+
+    std::vector<std::pair<const char*, std::vector<char>>> blocks;
+    blocks.push_back ({ "empty", {} });
+    blocks.push_back ({ "eight bytes", std::vector<char> (good.begin(), good.begin() + 8) });
+    auto magic = good;
+    magic[0] = 'X';
+    blocks.push_back ({ "wrong magic", magic });
+    auto negative = good;
+    negative[7] = (char) 0x80;
+    blocks.push_back ({ "negative length", negative });
+    blocks.push_back ({ "truncated", std::vector<char> (good.begin(), good.begin() + (long) good.size() / 2) });
+    auto utf = good;
+    utf[20] = (char) 0xff;
+    blocks.push_back ({ "invalid UTF-8", utf });
+    juce::MemoryBlock other;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OtherPlugin"), other);
+    blocks.push_back ({ "other product", std::vector<char> ((const char*) other.getData(), (const char*) other.getData() + other.getSize()) });
+    const auto deep = juce::String::repeatedString ("<a>", 5000);
+    juce::MemoryBlock nested;
+    {
+        juce::MemoryOutputStream out (nested, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) deep.getNumBytesAsUTF8());
+        out << deep;
+        out.writeByte (0);
+    }
+    blocks.push_back ({ "nested too deeply", std::vector<char> ((const char*) nested.getData(), (const char*) nested.getData() + nested.getSize()) });
+
+    for (const auto& [label, block] : blocks)
+    {
+        SCOPED_TRACE (label);
+        Processor p;
+        makeEventful (p);
+        const auto name = p.getInstanceName();
+        load (p, block);
+        const auto& pm = *p.presetStateManager.parameterManager;
+        EXPECT_EQ (pm.currentSlot, 0);
+        EXPECT_FALSE (pm.bActive);
+        EXPECT_TRUE (pm.linked);
+        EXPECT_EQ (p.getParameterAt (T::threshold).getValue(), -10.0);
+        EXPECT_EQ (p.getInstanceName(), name);
+    }
+
+    // The tag compares ignoring case.
+    auto xml = xmlOf (good);
+    xml->setTagName ("vqxgravik");
+    juce::MemoryBlock upper;
+    juce::AudioProcessor::copyXmlToBinary (*xml, upper);
+    Processor p;
+    p.setStateInformation (upper.getData(), (int) upper.getSize());
+    EXPECT_EQ (p.getParameterAt (T::threshold).getValue(), reference.getParameterAt (T::threshold).getValue());
+}
+
+TEST (HostState, DamagedContentIsReadSafely)
+{
+    Processor source;
+    auto xml = xmlOf (stateOf (source));
+    xml->setAttribute ("Threshold", "nan");
+    xml->getChildByName ("logical")->setAttribute ("Threshold", "inf");
+    xml->setAttribute ("Unknown", "12");
+    xml->getChildByName ("presets")->setAttribute ("active", "99999");
+    auto* undo = xml->getChildByName ("undo");
+    undo->createNewChildElement ("ui"); // no op
+    undo->createNewChildElement ("ui")->setAttribute ("op", "42");
+    auto* many = undo->createNewChildElement ("ui");
+    many->setAttribute ("op", "8");
+    many->setAttribute ("n", "1000000");
+    many->setAttribute ("p0", "9999");
+    many->setAttribute ("v0", "nan");
+    auto* copy = undo->createNewChildElement ("ui");
+    copy->setAttribute ("op", "5");
+    copy->setAttribute ("pvl3", "inf");
+    auto* select = undo->createNewChildElement ("ui");
+    select->setAttribute ("op", "2");
+    select->setAttribute ("pi", "-7");
+    select->setAttribute ("active", "1");
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+
+    Processor p;
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (p.getParameterAt (T::threshold).getValue(), -10.0);
+    EXPECT_EQ (p.presetStateManager.parameterManager->currentSlot, 37);
+    EXPECT_EQ (p.presetStateManager.undoHistory.numUndoable(), 5);
+    // n is cut to the parameter count; missing pairs read as index 0, value 0.
+    const auto& several = p.presetStateManager.undoHistory.entries[2];
+    EXPECT_EQ (several.parameterValues.size(), 2u);
+    EXPECT_EQ (several.parameterValues.at (9999), 0.0f);
+    for (const auto& entry : p.presetStateManager.undoHistory.entries)
+        for (double v : entry.values)
+            EXPECT_TRUE (std::isfinite (v));
+
+    // Every undo stays harmless.
+    while (p.presetStateManager.undo())
+    {
+    }
+    for (int i = 0; i < T::numParameters; ++i)
+        EXPECT_TRUE (std::isfinite (p.getParameterAt (i).getValue())) << i;
+}
+
+// Thousands of mutated real blocks: no crash, and the plug-in still produces
+// finite audio afterwards.
+TEST (HostState, MutatedBlocksNeverCrash)
+{
+    Processor source;
+    makeEventful (source);
+    const auto good = stateOf (source);
+
+    Processor p;
+    prepare (p, 44100.0, 64);
+    std::mt19937 rng (17);
+    for (int round = 0; round < 3000; ++round)
+    {
+        auto block = good;
+        const int edits = 1 + (int) (rng() % 8);
+        for (int e = 0; e < edits && ! block.empty(); ++e)
+        {
+            const auto at = rng() % block.size();
+            switch (rng() % 4)
+            {
+                case 0: block[at] = (char) (rng() & 0xff); break;
+                case 1: block.resize (at); break;
+                case 2: block.insert (block.begin() + (long) at, (char) "<>\"=/ 019aZ"[rng() % 11]); break;
+                default: block.erase (block.begin() + (long) at); break;
+            }
+        }
+        load (p, block);
+        stateOf (p);
+
+        if (round % 100 == 0)
+        {
+            auto buffer = makeBuffer (p, 64);
+            fillNoise (buffer, (unsigned) round, 0.5);
+            process (p, buffer);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (0, i))) << "round " << round;
+        }
+    }
+}
