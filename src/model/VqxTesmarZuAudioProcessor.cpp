@@ -110,7 +110,7 @@ VqxTesmarZuAudioProcessor::VqxTesmarZuAudioProcessor()
                                  BusesProperties()
                                      .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                      .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
-                                     .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false),
+                                     .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true),
                                  {})
 {
     // The engine is built and prepared for 44100 Hz by its own constructor.
@@ -296,7 +296,17 @@ void VqxTesmarZuAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& b
     hostBypass = bypassed;
     processedSincePrepare = true;
 
-    sideChainBusActive = getBusCount (true) == 2 && getChannelCountOfBus (true, 1) > 0;
+    // A host buffer narrower than the buses it declared is not read past its
+    // end: without room for the side chain the block runs without it, and
+    // without room for the main buses it passes unchanged.
+    const int mainChannels = juce::jmax (getChannelCountOfBus (true, 0), getChannelCountOfBus (false, 0));
+    if (buffer.getNumChannels() < mainChannels)
+    {
+        updateMeterParameter();
+        return;
+    }
+    sideChainBusActive = getBusCount (true) == 2 && getChannelCountOfBus (true, 1) > 0
+                         && buffer.getNumChannels() >= getChannelCountOfBus (true, 0) + getChannelCountOfBus (true, 1);
     auto input = getBusBuffer (buffer, true, 0);
     auto output = getBusBuffer (buffer, false, 0);
     // Views only: the buffers refer to the host's channels.

@@ -12,5 +12,5 @@ expect "Author: *Varnesk Labs"
 expect "Has latency: *yes"
 [ "$(echo "$info" | grep -c 'lv2core#AudioPort')" -eq 6 ] || { echo "expected 6 audio ports"; exit 1; }
 for port in audio_in_3 audio_in_4; do
-    echo "$info" | grep -A4 "Symbol: *$port\$" | grep -q connectionOptional || { echo "side chain port $port must be optional"; exit 1; }
+    echo "$info" | grep -A3 "Symbol: *$port\$" | grep -q "input_group_2" || { echo "port $port must belong to the side chain"; exit 1; }
 done

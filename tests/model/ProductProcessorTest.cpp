@@ -51,6 +51,8 @@ TEST (ProductProcessor, ConstructedAtPreciseWithTheLatencyAsTail)
     Processor p;
     EXPECT_EQ (p.getBusCount (true), 2);
     EXPECT_EQ (p.getBus (true, 1)->getName(), "Sidechain");
+    EXPECT_TRUE (p.getBus (true, 1)->isEnabledByDefault());
+    EXPECT_EQ (p.getTotalNumInputChannels(), 4);
     EXPECT_EQ (p.getParameters().size(), T::numParameters);
     EXPECT_EQ (p.getNumPrograms(), 38);
     EXPECT_EQ (p.engine.getLatencySamples(), 184);
@@ -60,6 +62,27 @@ TEST (ProductProcessor, ConstructedAtPreciseWithTheLatencyAsTail)
     EXPECT_EQ (p.getBypassParameter()->getName (32), "Bypass");
     // The default snap rulers.
     EXPECT_GE (p.getParameterAt (T::ratio).getRulerTicks().size(), 15);
+}
+
+// A host that hands over fewer channels than its buses declare is not read
+// past the end: no side chain without room for it, no processing without
+// room for the main buses.
+TEST (ProductBlocks, NarrowHostBufferIsNeverReadPastItsEnd)
+{
+    Processor p;
+    prepare (p);
+
+    juce::AudioBuffer<double> stereoOnly (2, 256);
+    fillNoise (stereoOnly, 3, 0.5);
+    process (p, stereoOnly);
+    EXPECT_FALSE (p.sideChainBusActive);
+
+    juce::AudioBuffer<double> oneChannel (1, 256);
+    fillNoise (oneChannel, 4, 0.5);
+    const auto before = oneChannel;
+    process (p, oneChannel);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ (oneChannel.getSample (0, i), before.getSample (0, i));
 }
 
 // 70 frames run as 32, 32 and 6: the rotation examines parameters 1, 2, 2.
