@@ -72,6 +72,7 @@ int main (int argc, char** argv)
             std::printf ("parameter %d: %s = %s\n", i, plugin->getParameterName (i).c_str(), plugin->getParameterText (i).c_str());
         std::printf ("programs: %d\n", plugin->getNumPrograms());
         plugin->prepare (rate, block);
+        vqx::host::Session::pumpMessages (200); // latency reports arrive as messages
         std::printf ("latency: %d\n", plugin->getLatencySamples());
         return 0;
     }
