@@ -483,7 +483,7 @@ void Parameter::parseRulerSpec (const juce::String& spec)
     juce::Array<double> ticks;
 
     // Ticks are added through this; false once the list would grow past the
-    // bound or a step fails to advance, and the specification then counts as
+    // bound or a step fails to advance, and the ruler text then counts as
     // empty (it may come from a user's settings file).
     auto emptyRuler = [this] {
         rulerTicks.clearQuick();

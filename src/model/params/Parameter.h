@@ -114,7 +114,7 @@ public:
     // they read the value, the host flow the host bit after telling the host).
     void clearChanged (std::uint32_t bits);
 
-    // Replaces the ruler ticks by those the specification describes.
+    // Replaces the ruler ticks by those the ruler text describes.
     void parseRulerSpec (const juce::String& spec);
     const juce::Array<double>& getRulerTicks() const { return rulerTicks; }
 
