@@ -1,6 +1,6 @@
 #include "model/VqxTesmarZuAudioProcessor.h"
 
-#include "editor/VqxTesmarZuAudioProcessorEditor.h"
+#include "product_editor/VqxTesmarZuAudioProcessorEditor.h"
 #include "model/CompressorModeTable.h"
 #include "model/params/ParamManager.h"
 #include "model/params/ProductParameterTable.h"

@@ -1,4 +1,4 @@
-#include "editor/VqxTesmarZuAudioProcessorEditor.h"
+#include "product_editor/VqxTesmarZuAudioProcessorEditor.h"
 
 #include "model/VqxTesmarZuAudioProcessor.h"
 
