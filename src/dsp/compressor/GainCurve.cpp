@@ -112,6 +112,7 @@ void TableGainCurve::design (bool softKnee, double thresholdGain, double knee, d
     tailFloor = yL / L - f;
 
     designHolds();
+    slowFrom = std::min ({ breakpoint, holds[0].start, holds[1].start });
 }
 
 void TableGainCurve::designHolds()

@@ -1,24 +1,16 @@
 #include "dsp/compressor/LevelSmoother.h"
 
+#include "dsp/compressor/FilterLanes.h"
+
 namespace vqx::dsp
 {
 void LevelSmoother::process (double* samples, int n) noexcept
 {
-    const double g = fallInputGain;
+    LevelSmoother* const self[1] = { this };
+    lanes::SmootherLanes<1> blend (self);
     for (int i = 0; i < n; ++i)
-    {
-        const double x = samples[i];
-        const double wt = blendWeight (x - state);
-        const double rise = riseBranch.b0 * x + riseBranch.b1 * riseBranch.x1 + riseBranch.a1 * riseBranch.y1;
-        const double gx = g * x;
-        const double fall = fallBranch.b0 * gx + fallBranch.b1 * fallBranch.x1 + fallBranch.a1 * fallBranch.y1;
-        const double out = rise * wt + fall * (1.0 - wt);
-        riseBranch.x1 = x;
-        fallBranch.x1 = gx;
-        riseBranch.y1 = fallBranch.y1 = out;
-        state = out;
-        samples[i] = out;
-    }
+        samples[i] = blend.step ({ samples[i] }).v;
+    blend.store (self);
     postFilter.process (samples, n);
 }
 

@@ -42,11 +42,22 @@ struct LevelSmoother
             return 0.0;
         if (v > blendRange)
             return 1.0;
-        const double* c = blendCoefficients;
-        const double v2 = v * v;
-        const double v4 = v2 * v2;
-        const double v8 = v4 * v4;
-        return v8 * (c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * (c[4] + v * (c[5] + v * (c[6] + v * c[7])))))));
+        return blendPolynomial (blendCoefficients, v);
+    }
+
+    // c[0] v^8 + ... + c[7] v^15 by Estrin's scheme: the weight lies on the smoother's
+    // sample-to-sample path, and this order halves its latency against Horner's.
+    template <class T>
+    static T blendPolynomial (const T* c, T v) noexcept
+    {
+        const T v2 = v * v;
+        const T v4 = v2 * v2;
+        const T v8 = v4 * v4;
+        const T p01 = c[0] + v * c[1];
+        const T p23 = c[2] + v * c[3];
+        const T p45 = c[4] + v * c[5];
+        const T p67 = c[6] + v * c[7];
+        return v8 * ((p01 + v2 * p23) + v4 * (p45 + v2 * p67));
     }
 
     // Blends the branches sample by sample, then runs the post-filter over the block.

@@ -1,6 +1,7 @@
 #include "dsp/compressor/TesmarCompressor.h"
 
 #include "dsp/compressor/FilterDesigns.h"
+#include "dsp/compressor/FilterLanes.h"
 #include "dsp/compressor/VectorOps.h"
 
 #include <algorithm>
@@ -174,29 +175,140 @@ void TesmarCompressor::setSideChainFilter (int newHighPassOn, int newPhaseRotato
     }
 }
 
+namespace
+{
+using lanes::Vec;
+
+// C consecutive sections of each lane's cascade, sample by sample with the state in
+// registers: each section sees the inputs it would see filtering the block on its own.
+template <int N, int C>
+void runSectionsFused (BiquadSection* const (&first)[N], Vec<N>* data, int n) noexcept
+{
+    lanes::SectionLanes<N> sec[C];
+    for (int s = 0; s < C; ++s)
+    {
+        BiquadSection* p[N];
+        for (int i = 0; i < N; ++i)
+            p[i] = first[i] + s;
+        sec[s] = lanes::SectionLanes<N> (p);
+    }
+    for (int j = 0; j < n; ++j)
+    {
+        Vec<N> v = data[j];
+        for (int s = 0; s < C; ++s)
+            v = sec[s].step (v);
+        data[j] = v;
+    }
+    for (int s = 0; s < C; ++s)
+    {
+        BiquadSection* p[N];
+        for (int i = 0; i < N; ++i)
+            p[i] = first[i] + s;
+        sec[s].store (p);
+    }
+}
+
+template <int N>
+void runCascadeLanes (BiquadCascade* const (&cascades)[N], Vec<N>* data, int n) noexcept
+{
+    const int count = cascades[0]->count;
+    for (int s = 0; s < count; s += 2)
+    {
+        BiquadSection* first[N];
+        for (int i = 0; i < N; ++i)
+            first[i] = cascades[i]->sections.data() + s;
+        if (s + 1 < count)
+            runSectionsFused<N, 2> (first, data, n);
+        else
+            runSectionsFused<N, 1> (first, data, n);
+    }
+}
+
+// The detector of N compressors, one per lane; the caller makes sure their cascades
+// have the same shape.
+template <int N>
+void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[N], double* const (&level)[N],
+                  int n) noexcept
+{
+    Vec<N> work[kBlockCapacity];
+    for (int j = 0; j < n; ++j)
+        work[j] = lanes::finiteClipped (lanes::fromLanes<N> ([&] (int i) { return input[i][j]; }),
+                                        TesmarCompressor::kMaxSideChain);
+
+    BiquadCascade* cascades[N];
+    for (int i = 0; i < N; ++i)
+        cascades[i] = &c[i]->sideChainFilter;
+    runCascadeLanes (cascades, work, n);
+    if (c[0]->phaseRotatorOn)
+    {
+        for (int i = 0; i < N; ++i)
+            cascades[i] = &c[i]->phaseRotator;
+        runCascadeLanes (cascades, work, n);
+    }
+
+    BiquadSection* lowpass[N];
+    BiquadSection* post[N];
+    LevelSmoother* smoother[N];
+    MeterFollower* meter[N];
+    for (int i = 0; i < N; ++i)
+    {
+        lowpass[i] = &c[i]->detectorLowpass;
+        smoother[i] = &c[i]->detectorSmoother;
+        post[i] = &c[i]->detectorSmoother.postFilter;
+        meter[i] = &c[i]->detectorMeter;
+    }
+    lanes::SectionLanes<N> lp (lowpass);
+    lanes::SmootherLanes<N> sm (smoother);
+    lanes::SectionLanes<N> pf (post);
+    lanes::MeterLanes<N> mt (meter);
+    const Vec<N> levelGain = lanes::fromLanes<N> ([&] (int i) { return c[i]->levelGain; });
+
+    for (int j = 0; j < n; ++j)
+    {
+        const Vec<N> smoothed = pf.step (sm.step (lp.step (lanes::abs (work[j]))));
+        const Vec<N> out = smoothed * levelGain;
+        lanes::toLanes (out, [&] (int i, double v) { level[i][j] = v; });
+        mt.update (lanes::abs (out));
+    }
+
+    lp.store (lowpass);
+    sm.store (smoother);
+    pf.store (post);
+    mt.store();
+}
+
+bool sameDetectorShape (const TesmarCompressor& a, const TesmarCompressor& b) noexcept
+{
+    return a.sideChainFilter.count == b.sideChainFilter.count && a.phaseRotatorOn == b.phaseRotatorOn
+           && (! a.phaseRotatorOn || a.phaseRotator.count == b.phaseRotator.count);
+}
+} // namespace
+
 void TesmarCompressor::detect (const MonoBlock& input, MonoBlock& level) noexcept
 {
     const int n = std::clamp (input.count, 0, kBlockCapacity);
-    MonoBlock work;
-    work.count = n;
-    for (int i = 0; i < n; ++i)
-        work.samples[i] = saneSample (input.samples[i]);
-
-    sideChainFilter.process (work);
-    if (phaseRotatorOn)
-        phaseRotator.process (work);
-
     level.count = n;
-    for (int i = 0; i < n; ++i)
-        level.samples[i] = std::abs (work.samples[i]);
+    TesmarCompressor* const self[1] = { this };
+    const double* const in[1] = { input.samples };
+    double* const out[1] = { level.samples };
+    detectLanes<1> (self, in, out, n);
+}
 
-    detectorLowpass.process (level.samples, n);
-    detectorSmoother.process (level.samples, n);
-    vDSP_vsmulD (level.samples, 1, &levelGain, level.samples, 1, static_cast<std::size_t> (n));
-
-    for (int i = 0; i < n; ++i)
-        work.samples[i] = std::abs (level.samples[i]);
-    detectorMeter.update (work.samples, n);
+void TesmarCompressor::detectPair (TesmarCompressor& left, TesmarCompressor& right, const MonoBlock& inputL,
+                                   const MonoBlock& inputR, MonoBlock& levelL, MonoBlock& levelR) noexcept
+{
+    if (! sameDetectorShape (left, right) || inputL.count != inputR.count)
+    {
+        left.detect (inputL, levelL);
+        right.detect (inputR, levelR);
+        return;
+    }
+    const int n = std::clamp (inputL.count, 0, kBlockCapacity);
+    levelL.count = levelR.count = n;
+    TesmarCompressor* const pair[2] = { &left, &right };
+    const double* const in[2] = { inputL.samples, inputR.samples };
+    double* const out[2] = { levelL.samples, levelR.samples };
+    detectLanes<2> (pair, in, out, n);
 }
 
 void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noexcept
@@ -204,24 +316,53 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     const int n = std::clamp (level.count, 0, kBlockCapacity);
     gain.count = n;
     const bool usePower = curveKind != 0;
-
-    double* t = gain.samples;
-    for (int i = 0; i < n; ++i)
-        t[i] = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
+    LevelSmoother& gs = gainSmoother;
+    BiquadSection* const post[1] = { &gs.postFilter };
+    lanes::SectionLanes<1> pf (post);
+    double* const out = gain.samples;
 
     if (! dualRelease)
     {
-        gainSmoother.process (t, n);
+        LevelSmoother* const smoother[1] = { &gs };
+        lanes::SmootherLanes<1> sm (smoother);
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
+            out[i] = pf.step (sm.step ({ t })).v;
+        }
+        sm.store (smoother);
     }
     else
     {
+        // The dual-stage step with the smoother's fields in locals.
+        double h = gs.state, l = gs.slowState;
+        const double k0 = gs.attackCoefficient, k1 = gs.releaseCoefficient;
+        const double c1 = gs.slowAttackCoefficient, c2 = gs.slowReleaseCoefficient;
+        const double cp = gs.fallInputGain, p = gs.fastShare;
         for (int i = 0; i < n; ++i)
-            t[i] = gainSmoother.dualStageStep (t[i]);
-        gainSmoother.postFilter.process (t, n);
+        {
+            const double t = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
+            double uL = 0.0, uH = 0.0;
+            if (cp != 0.0)
+            {
+                uL = cp * t * k1 / (c2 + k1);
+                uH = cp * t * c2 / (c2 + k1);
+            }
+            const double wt = gs.blendWeight (t - (h + l));
+            const double b = c1 * (t - l) * wt;
+            const double lNext = l + c2 * (uL - l) * (1.0 - wt) + b;
+            const double hNext = h + k1 * (uH - h) * (1.0 - wt) + k0 * (p * (t - l) - h) * wt - b;
+            h = hNext;
+            l = lNext;
+            out[i] = pf.step ({ lNext + hNext }).v;
+        }
+        gs.state = h;
+        gs.slowState = l;
     }
+    pf.store (post);
 
     for (int i = 0; i < n; ++i)
-        gain.samples[i] = std::max (kMinGain, 1.0 - t[i]);
+        out[i] = std::max (kMinGain, 1.0 - out[i]);
 
     updateGainMeters (gain);
 }
@@ -231,15 +372,19 @@ void TesmarCompressor::updateGainMeters (const MonoBlock& gain) noexcept
     const int n = gain.count;
     if (meterSpeed != 0)
     {
-        double magnitudes[kBlockCapacity];
+        MeterFollower* const meter[1] = { &gainMeter };
+        lanes::MeterLanes<1> m (meter);
         for (int i = 0; i < n; ++i)
-            magnitudes[i] = std::abs (gain.samples[i]);
-        gainMeter.update (magnitudes, n);
+            m.update ({ std::abs (gain.samples[i]) });
+        m.store();
     }
     else
     {
+        OnePole* const pole[1] = { &slowMeter };
+        lanes::OnePoleLanes<1> m (pole);
         for (int i = 0; i < n; ++i)
-            slowMeter.processSample (gain.samples[i]);
+            m.step ({ gain.samples[i] });
+        m.store (pole);
     }
 }
 

@@ -55,6 +55,9 @@ public:
 
     void setSampleRate (double rate);
     void detect (const MonoBlock& input, MonoBlock& level) noexcept;
+    // detect() of a linked pair, both channels at once; the same numbers as two calls.
+    static void detectPair (TesmarCompressor& left, TesmarCompressor& right, const MonoBlock& inputL,
+                            const MonoBlock& inputR, MonoBlock& levelL, MonoBlock& levelR) noexcept;
     // May grow the cascades on the first calls (allocates then).
     void setSideChainFilter (int highPassOn, int phaseRotatorOn, double normalisedFrequency);
     void setDualRelease (bool on, double t1, double pct, double t2);

@@ -13,8 +13,7 @@ void StereoCompressorSection::computeGainFrames (const double* sideChain, double
     }
 
     MonoBlock levelL, levelR;
-    activeCompressors[0]->detect (left, levelL);
-    activeCompressors[1]->detect (right, levelR);
+    TesmarCompressor::detectPair (*activeCompressors[0], *activeCompressors[1], left, right, levelL, levelR);
 
     MonoBlock mean, g;
     mean.count = g.count = frames;
