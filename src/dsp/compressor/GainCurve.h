@@ -90,6 +90,9 @@ struct TableGainCurve
         return pickIfNotGreater (x, kneeStart, 1.0, pickIfLess (x, kneeEnd, knee, polynomialGain (x)));
     }
 
+    // gainAt over a block of levels, two levels at a time.
+    void gainBlock (const double* x, double* gain, int n) const noexcept;
+
     // The gain from kneeEnd on: the holds, the tail, else the polynomial.
     double gainAboveKnee (double x) const noexcept
     {

@@ -34,7 +34,10 @@ inline Vec<1> operator+ (Vec<1> a, Vec<1> b) noexcept { return { a.v + b.v }; }
 inline Vec<1> operator- (Vec<1> a, Vec<1> b) noexcept { return { a.v - b.v }; }
 inline Vec<1> operator* (Vec<1> a, Vec<1> b) noexcept { return { a.v * b.v }; }
 inline Vec<1> abs (Vec<1> a) noexcept { return { std::abs (a.v) }; }
+inline Vec<1> operator/ (Vec<1> a, Vec<1> b) noexcept { return { a.v / b.v }; }
 inline Mask1 greater (Vec<1> a, Vec<1> b) noexcept { return { a.v > b.v }; }
+inline Mask1 less (Vec<1> a, Vec<1> b) noexcept { return { a.v < b.v }; }
+inline Mask1 notGreater (Vec<1> a, Vec<1> b) noexcept { return { a.v <= b.v }; }
 inline Mask1 andNot (Mask1 a, Mask1 b) noexcept { return { a.m && ! b.m }; } // a and not b
 inline bool any (Mask1 m) noexcept { return m.m; }
 inline Vec<1> select (Mask1 m, Vec<1> a, Vec<1> b) noexcept { return { m.m ? a.v : b.v }; }
@@ -53,7 +56,9 @@ struct Vec<2>
     __m128d v;
 
     static Vec make (double left, double right) noexcept { return { _mm_set_pd (right, left) }; }
+    static Vec load (const double* p) noexcept { return { _mm_loadu_pd (p) }; }
     static Vec splat (double a) noexcept { return { _mm_set1_pd (a) }; }
+    void store (double* p) const noexcept { _mm_storeu_pd (p, v); }
     double lane (int i) const noexcept
     {
         alignas (16) double d[2];
@@ -71,7 +76,10 @@ inline Vec<2> operator+ (Vec<2> a, Vec<2> b) noexcept { return { _mm_add_pd (a.v
 inline Vec<2> operator- (Vec<2> a, Vec<2> b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
 inline Vec<2> operator* (Vec<2> a, Vec<2> b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
 inline Vec<2> abs (Vec<2> a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
+inline Vec<2> operator/ (Vec<2> a, Vec<2> b) noexcept { return { _mm_div_pd (a.v, b.v) }; }
 inline Mask2 greater (Vec<2> a, Vec<2> b) noexcept { return { _mm_cmpgt_pd (a.v, b.v) }; }
+inline Mask2 less (Vec<2> a, Vec<2> b) noexcept { return { _mm_cmplt_pd (a.v, b.v) }; }
+inline Mask2 notGreater (Vec<2> a, Vec<2> b) noexcept { return { _mm_cmple_pd (a.v, b.v) }; }
 inline Mask2 andNot (Mask2 a, Mask2 b) noexcept { return { _mm_andnot_pd (b.m, a.m) }; }
 inline bool any (Mask2 m) noexcept { return _mm_movemask_pd (m.m) != 0; }
 inline Vec<2> select (Mask2 m, Vec<2> a, Vec<2> b) noexcept
@@ -92,7 +100,13 @@ struct Vec<2>
     double v[2];
 
     static Vec make (double left, double right) noexcept { return { { left, right } }; }
+    static Vec load (const double* p) noexcept { return { { p[0], p[1] } }; }
     static Vec splat (double a) noexcept { return { { a, a } }; }
+    void store (double* p) const noexcept
+    {
+        p[0] = v[0];
+        p[1] = v[1];
+    }
     double lane (int i) const noexcept { return v[i]; }
 };
 
@@ -105,7 +119,10 @@ inline Vec<2> operator+ (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] + b.v[
 inline Vec<2> operator- (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] - b.v[0], a.v[1] - b.v[1] } }; }
 inline Vec<2> operator* (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] * b.v[0], a.v[1] * b.v[1] } }; }
 inline Vec<2> abs (Vec<2> a) noexcept { return { { std::abs (a.v[0]), std::abs (a.v[1]) } }; }
+inline Vec<2> operator/ (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] / b.v[0], a.v[1] / b.v[1] } }; }
 inline Mask2 greater (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] > b.v[0], a.v[1] > b.v[1] } }; }
+inline Mask2 less (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1] } }; }
+inline Mask2 notGreater (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] <= b.v[0], a.v[1] <= b.v[1] } }; }
 inline Mask2 andNot (Mask2 a, Mask2 b) noexcept { return { { a.m[0] && ! b.m[0], a.m[1] && ! b.m[1] } }; }
 inline bool any (Mask2 m) noexcept { return m.m[0] || m.m[1]; }
 inline Vec<2> select (Mask2 m, Vec<2> a, Vec<2> b) noexcept

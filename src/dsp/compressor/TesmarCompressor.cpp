@@ -235,17 +235,6 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
         work[j] = lanes::finiteClipped (lanes::fromLanes<N> ([&] (int i) { return input[i][j]; }),
                                         TesmarCompressor::kMaxSideChain);
 
-    BiquadCascade* cascades[N];
-    for (int i = 0; i < N; ++i)
-        cascades[i] = &c[i]->sideChainFilter;
-    runCascadeLanes (cascades, work, n);
-    if (c[0]->phaseRotatorOn)
-    {
-        for (int i = 0; i < N; ++i)
-            cascades[i] = &c[i]->phaseRotator;
-        runCascadeLanes (cascades, work, n);
-    }
-
     BiquadSection* lowpass[N];
     BiquadSection* post[N];
     LevelSmoother* smoother[N];
@@ -263,10 +252,46 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
     lanes::MeterLanes<N> mt (meter);
     const Vec<N> levelGain = lanes::fromLanes<N> ([&] (int i) { return c[i]->levelGain; });
 
+    // The usual shape (two filter sections, no rotator) runs the side-chain filter, the
+    // rectifier and the low-pass in one loop; other shapes section by section.
+    BiquadCascade* cascades[N];
+    for (int i = 0; i < N; ++i)
+        cascades[i] = &c[i]->sideChainFilter;
+    if (cascades[0]->count == 2 && ! c[0]->phaseRotatorOn)
+    {
+        BiquadSection* first[N];
+        BiquadSection* second[N];
+        for (int i = 0; i < N; ++i)
+        {
+            first[i] = &cascades[i]->sections[0];
+            second[i] = &cascades[i]->sections[1];
+        }
+        lanes::SectionLanes<N> s0 (first), s1 (second);
+        for (int j = 0; j < n; ++j)
+            work[j] = lp.step (lanes::abs (s1.step (s0.step (work[j]))));
+        s0.store (first);
+        s1.store (second);
+    }
+    else
+    {
+        runCascadeLanes (cascades, work, n);
+        if (c[0]->phaseRotatorOn)
+        {
+            for (int i = 0; i < N; ++i)
+                cascades[i] = &c[i]->phaseRotator;
+            runCascadeLanes (cascades, work, n);
+        }
+        for (int j = 0; j < n; ++j)
+            work[j] = lp.step (lanes::abs (work[j]));
+    }
+
+    // The blend in a loop of its own: a mispredicted blend branch then replays only
+    // the blend, not the filters around it.
+    for (int j = 0; j < n; ++j)
+        work[j] = sm.step (work[j]);
     for (int j = 0; j < n; ++j)
     {
-        const Vec<N> smoothed = pf.step (sm.step (lp.step (lanes::abs (work[j]))));
-        const Vec<N> out = smoothed * levelGain;
+        const Vec<N> out = pf.step (work[j]) * levelGain;
         lanes::toLanes (out, [&] (int i, double v) { level[i][j] = v; });
         mt.update (lanes::abs (out));
     }
@@ -321,15 +346,29 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     lanes::SectionLanes<1> pf (post);
     double* const out = gain.samples;
 
+    // The curve first, in a loop of its own: it does not depend on the smoother, and
+    // a mispredicted blend branch then does not replay it.
+    if (! usePower && tableCurve.inverseRatio != 1.0)
+    {
+        double x[kBlockCapacity];
+        for (int i = 0; i < n; ++i)
+            x[i] = saneSample (level.samples[i]);
+        tableCurve.gainBlock (x, out, n);
+        for (int i = 0; i < n; ++i)
+            out[i] = 1.0 - out[i];
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
+    }
+
     if (! dualRelease)
     {
         LevelSmoother* const smoother[1] = { &gs };
         lanes::SmootherLanes<1> sm (smoother);
         for (int i = 0; i < n; ++i)
-        {
-            const double t = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
-            out[i] = pf.step (sm.step ({ t })).v;
-        }
+            out[i] = sm.step ({ out[i] }).v;
         sm.store (smoother);
     }
     else
@@ -341,7 +380,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
         const double cp = gs.fallInputGain, p = gs.fastShare;
         for (int i = 0; i < n; ++i)
         {
-            const double t = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
+            const double t = out[i];
             double uL = 0.0, uH = 0.0;
             if (cp != 0.0)
             {
@@ -354,17 +393,36 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
             const double hNext = h + k1 * (uH - h) * (1.0 - wt) + k0 * (p * (t - l) - h) * wt - b;
             h = hNext;
             l = lNext;
-            out[i] = pf.step ({ lNext + hNext }).v;
+            out[i] = lNext + hNext;
         }
         gs.state = h;
         gs.slowState = l;
     }
+
+    // Post-filter, floor and meter in one loop.
+    const auto finish = [&] (auto&& meter)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            out[i] = std::max (kMinGain, 1.0 - pf.step ({ out[i] }).v);
+            meter (out[i]);
+        }
+    };
+    if (meterSpeed != 0)
+    {
+        MeterFollower* const meter[1] = { &gainMeter };
+        lanes::MeterLanes<1> m (meter);
+        finish ([&m] (double g) { m.update ({ std::abs (g) }); });
+        m.store();
+    }
+    else
+    {
+        OnePole* const pole[1] = { &slowMeter };
+        lanes::OnePoleLanes<1> m (pole);
+        finish ([&m] (double g) { m.step ({ g }); });
+        m.store (pole);
+    }
     pf.store (post);
-
-    for (int i = 0; i < n; ++i)
-        out[i] = std::max (kMinGain, 1.0 - out[i]);
-
-    updateGainMeters (gain);
 }
 
 void TesmarCompressor::updateGainMeters (const MonoBlock& gain) noexcept
