@@ -56,8 +56,7 @@ struct SectionLanes
 
     Vec<N> step (Vec<N> x) noexcept
     {
-        // The previous output is added last: it is the only term on the sample-to-sample path.
-        const Vec<N> y = b0 * x + b1 * x1 + b2 * x2 + a2 * y2 + a1 * y1;
+        const Vec<N> y = b0 * x + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
