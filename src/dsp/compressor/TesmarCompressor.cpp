@@ -350,7 +350,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     // a mispredicted blend branch then does not replay it.
     if (! usePower && tableCurve.inverseRatio != 1.0)
     {
-        double x[kBlockCapacity];
+        double x[kBlockCapacity] {};
         for (int i = 0; i < n; ++i)
             x[i] = saneSample (level.samples[i]);
         tableCurve.gainBlock (x, out, n);
