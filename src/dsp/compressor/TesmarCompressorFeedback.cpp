@@ -97,14 +97,18 @@ double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noex
     {
         if (p.anchorLevel > 0.0)
         {
-            const double u = (y - p.anchorLevel) / p.anchorLevel;
+            const double u = (y - p.anchorLevel) * p.inverseAnchorLevel;
             if (std::abs (u) <= 1.0e-3)
             {
+                // Estrin's order keeps the serial path short.
                 const double* b = p.binomial;
-                return p.anchorGain * (1.0 + u * (b[0] + u * (b[1] + u * (b[2] + u * (b[3] + u * (b[4] + u * b[5]))))));
+                const double u2 = u * u;
+                const double q = (b[0] + u * b[1]) + u2 * ((b[2] + u * b[3]) + u2 * (b[4] + u * b[5]));
+                return p.anchorGain * (1.0 + u * q);
             }
         }
         p.anchorLevel = y;
+        p.inverseAnchorLevel = 1.0 / y;
         p.anchorGain = c.gainAt (y);
         return p.anchorGain;
     }
@@ -116,11 +120,12 @@ double TesmarCompressorFeedback::solve (double x, PowerSeries& series) noexcept
     const auto curveAt = [this, &series] (double y) { return curveNear (series, y); };
     const auto residual = [this, x] (bool mode, double y, double curve)
     { return y - x * stepFromCurve (mode, curve).gain; };
-    // One Newton step from y, whose residual r is already known.
+    // One Newton step from y, whose residual r is already known; the finite-difference
+    // slope (r(probe) - r)/kProbe is folded into one division.
     const auto newton = [&] (bool mode, double y, double r)
     {
         const double probe = y + kProbe;
-        return y - r / ((residual (mode, probe, curveAt (probe)) - r) / kProbe);
+        return y - r * kProbe / (residual (mode, probe, curveAt (probe)) - r);
     };
 
     const double y0 = lastGain * x;

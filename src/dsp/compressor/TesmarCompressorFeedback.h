@@ -41,6 +41,7 @@ private:
         bool usable = false;
         double binomial[terms] {};
         double anchorLevel = 0.0;
+        double inverseAnchorLevel = 0.0;
         double anchorGain = 1.0;
     };
     PowerSeries powerSeries() const noexcept;
