@@ -63,6 +63,20 @@ struct SectionLanes
         y1 = y;
         return y;
     }
+
+    // The same filter with the previous output added last, the only term on the
+    // sample-to-sample path; the sum then rounds differently. Only for the smoothing
+    // low-passes, whose poles lie far enough from 1 that the order hardly matters
+    // (not for the side-chain high-pass, where it would show).
+    Vec<N> stepShortPath (Vec<N> x) noexcept
+    {
+        const Vec<N> y = b0 * x + b1 * x1 + b2 * x2 + a2 * y2 + a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
 };
 
 // The blend of rise and fall branches (without the post-filter).

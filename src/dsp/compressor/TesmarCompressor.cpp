@@ -268,7 +268,7 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
         }
         lanes::SectionLanes<N> s0 (first), s1 (second);
         for (int j = 0; j < n; ++j)
-            work[j] = lp.step (lanes::abs (s1.step (s0.step (work[j]))));
+            work[j] = lp.stepShortPath (lanes::abs (s1.step (s0.step (work[j]))));
         s0.store (first);
         s1.store (second);
     }
@@ -282,7 +282,7 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
             runCascadeLanes (cascades, work, n);
         }
         for (int j = 0; j < n; ++j)
-            work[j] = lp.step (lanes::abs (work[j]));
+            work[j] = lp.stepShortPath (lanes::abs (work[j]));
     }
 
     // The blend in a loop of its own: a mispredicted blend branch then replays only
@@ -291,7 +291,7 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
         work[j] = sm.step (work[j]);
     for (int j = 0; j < n; ++j)
     {
-        const Vec<N> out = pf.step (work[j]) * levelGain;
+        const Vec<N> out = pf.stepShortPath (work[j]) * levelGain;
         lanes::toLanes (out, [&] (int i, double v) { level[i][j] = v; });
         mt.update (lanes::abs (out));
     }
@@ -404,7 +404,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     {
         for (int i = 0; i < n; ++i)
         {
-            out[i] = std::max (kMinGain, 1.0 - pf.step ({ out[i] }).v);
+            out[i] = std::max (kMinGain, 1.0 - pf.stepShortPath ({ out[i] }).v);
             meter (out[i]);
         }
     };

@@ -30,6 +30,7 @@ void TesmarCompressorFeedback::reset()
 {
     TesmarCompressor::reset();
     lastGain = 1.0;
+    powerSeries.anchorLevel = 0.0;
 }
 
 void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
@@ -72,10 +73,11 @@ TesmarCompressorFeedback::Step TesmarCompressorFeedback::stepFromCurve (bool for
     return { 1.0 - (lNext + sNext), sNext, lNext };
 }
 
-TesmarCompressorFeedback::PowerSeries TesmarCompressorFeedback::powerSeries() const noexcept
+void TesmarCompressorFeedback::refreshPowerSeries() noexcept
 {
-    PowerSeries p;
-    const double e = 1.0 - powerCurve.ratio;
+    PowerSeries& p = powerSeries;
+    const PowerGainCurve& c = powerCurve;
+    const double e = 1.0 - c.ratio;
     p.usable = curveKind == 0 && std::abs (e) <= 11.0;
     double b = 1.0;
     for (int k = 1; k <= PowerSeries::terms; ++k)
@@ -83,7 +85,16 @@ TesmarCompressorFeedback::PowerSeries TesmarCompressorFeedback::powerSeries() co
         b = b * (e - (k - 1)) / k;
         p.binomial[k - 1] = b;
     }
-    return p;
+    // The anchor belongs to the curve it was computed on. It is kept across blocks,
+    // so that the numbers do not depend on how the host cuts its blocks.
+    if (p.threshold != c.threshold || p.ratio != c.ratio || p.kneeStart != c.kneeStart || p.kneeEnd != c.kneeEnd)
+    {
+        p.threshold = c.threshold;
+        p.ratio = c.ratio;
+        p.kneeStart = c.kneeStart;
+        p.kneeEnd = c.kneeEnd;
+        p.anchorLevel = 0.0;
+    }
 }
 
 double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
@@ -93,7 +104,7 @@ double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noex
     // series to u^6 is exact to rounding (the next term stays below 1e-17 for
     // ratios up to 12), and it is much quicker than pow on the solve's serial path.
     const PowerGainCurve& c = powerCurve;
-    if (p.usable && y > c.kneeStart && y >= c.kneeEnd && y > 0.0)
+    if (p.usable && y > c.kneeStart && y >= c.kneeEnd && y > 0.0 && y < HUGE_VAL)
     {
         if (p.anchorLevel > 0.0)
         {
@@ -209,12 +220,12 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
 {
     const int n = std::clamp (level.count, 0, kBlockCapacity);
     gain.count = n;
-    PowerSeries series = powerSeries();
+    refreshPowerSeries();
     for (int i = 0; i < n; ++i)
     {
         // A non-finite level reaches the solve, which then keeps the last gain.
         const double x = level.samples[i];
-        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, series);
+        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
     }
 
     gainSmoother.postFilter.process (gain.samples, n);

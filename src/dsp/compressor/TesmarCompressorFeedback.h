@@ -40,11 +40,13 @@ private:
         static constexpr int terms = 6;
         bool usable = false;
         double binomial[terms] {};
-        double anchorLevel = 0.0;
+        double anchorLevel = 0.0; // 0: none yet
         double inverseAnchorLevel = 0.0;
         double anchorGain = 1.0;
+        double threshold = 0.0, ratio = 0.0, kneeStart = 0.0, kneeEnd = 0.0;
     };
-    PowerSeries powerSeries() const noexcept;
+    PowerSeries powerSeries;
+    void refreshPowerSeries() noexcept;
     // The curve gain at level y.
     double curveNear (PowerSeries& p, double y) const noexcept;
 
