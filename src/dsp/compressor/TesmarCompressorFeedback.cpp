@@ -12,6 +12,13 @@ constexpr double kConverged = 0.0000001;
 constexpr int kMaxSteps = 8;
 } // namespace
 
+// The solve's helpers sit on its serial path; inlined, the compiler can overlap them.
+#if defined(__GNUC__)
+ #define VQX_SOLVE_INLINE __attribute__ ((always_inline)) inline
+#else
+ #define VQX_SOLVE_INLINE inline
+#endif
+
 void TesmarCompressorFeedback::setTimes (double attackSeconds, double releaseSeconds, double weight, double coupling)
 {
     TesmarCompressor::setTimes (2.56 * attackSeconds, 1.2 * releaseSeconds, weight, coupling);
@@ -40,7 +47,7 @@ void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
         lastGain = feedback->lastGain;
 }
 
-TesmarCompressorFeedback::Step TesmarCompressorFeedback::stepFromCurve (bool forceAttack, double curve) const noexcept
+VQX_SOLVE_INLINE TesmarCompressorFeedback::Step TesmarCompressorFeedback::stepFromCurve (bool forceAttack, double curve) const noexcept
 {
     const LevelSmoother& sm = gainSmoother;
     const double t = 1.0 - curve;
@@ -97,7 +104,7 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
     }
 }
 
-double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
+VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
 {
     // On the power law, (y/T)^e = (a/T)^e (1 + u)^e with u = (y - a)/a for a level a
     // where pow ran last (y - a is exact that close). For |u| <= 1e-3 the binomial
