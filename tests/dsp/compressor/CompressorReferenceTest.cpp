@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -261,14 +262,18 @@ struct Style
     int rotator;
     double weight;
     double coupling;
+    double ratio = 4.0;
+    double thresholdDb = -24.0;
 };
+
+void PrintTo (const Style& s, std::ostream* os) { *os << s.name; }
 
 void configure (TesmarCompressor& c, const Style& s, int meterSpeed)
 {
     c.setSampleRate (kRate);
     c.setSideChainFilter (1, s.rotator, 120.0 / kRate);
     c.setTimes (0.004, 0.08, s.weight, s.coupling);
-    c.setCurve (0, s.softKnee, 4.0, 0.5, std::exp (-24.0 * kLn10Over20));
+    c.setCurve (0, s.softKnee, s.ratio, 0.5, std::exp (s.thresholdDb * kLn10Over20));
     c.setDualRelease (s.dualRelease, 0.28, 9.7, 2.1);
     c.setMeterSpeed (meterSpeed);
     c.reset();
@@ -380,7 +385,10 @@ INSTANTIATE_TEST_SUITE_P (Styles, CompressorReference,
                                              Style { "feedForwardDualUncoupled", false, true, 0, 0, 0.0, 0.0 },
                                              Style { "feedback", true, false, 1, 1, 0.8, 0.0 },
                                              Style { "feedbackDual", true, true, 1, 0, 0.7, 0.0 },
-                                             Style { "feedbackDualCoupled", true, true, 0, 0, 0.6, 1.0 }),
+                                             Style { "feedbackDualCoupled", true, true, 0, 0, 0.6, 1.0 },
+                                             Style { "feedbackSteepLow", true, false, 1, 0, 0.3, 1.0, 10.9, -48.0 },
+                                             Style { "feedbackGentleHigh", true, true, 1, 0, 0.9, 0.0, 1.1, 0.0 },
+                                             Style { "feedForwardSteepLow", false, true, 1, 0, 0.5, 0.0, 10.9, -48.0 }),
                           [] (const auto& param) { return std::string (param.param.name); });
 } // namespace
 } // namespace vqx::dsp
