@@ -64,7 +64,31 @@ struct LevelSmoother
     void process (double* samples, int n) noexcept;
 
     // One sample of the dual-stage release on a target reduction t; returns the smoothed value.
-    double dualStageStep (double t) noexcept;
+    double dualStageStep (double t) noexcept { return dualStageStep (t, state, slowState); }
+
+    // The same on a fast stage h and a slow stage l held elsewhere (in a block loop).
+    double dualStageStep (double t, double& h, double& l) const noexcept
+    {
+        const double k0 = attackCoefficient;
+        const double k1 = releaseCoefficient;
+        const double c1 = slowAttackCoefficient;
+        const double c2 = slowReleaseCoefficient;
+        const double cp = fallInputGain;
+
+        double uL = 0.0, uH = 0.0;
+        if (cp != 0.0)
+        {
+            uL = cp * t * k1 / (c2 + k1);
+            uH = cp * t * c2 / (c2 + k1);
+        }
+        const double wt = blendWeight (t - (h + l));
+        const double b = c1 * (t - l) * wt;
+        const double lNext = l + c2 * (uL - l) * (1.0 - wt) + b;
+        const double hNext = h + k1 * (uH - h) * (1.0 - wt) + k0 * (fastShare * (t - l) - h) * wt - b;
+        h = hNext;
+        l = lNext;
+        return lNext + hNext;
+    }
 
     // Zeroes the running state (blend, slow stage, post-filter and both branches).
     void clearState() noexcept;

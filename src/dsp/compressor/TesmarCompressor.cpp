@@ -373,28 +373,10 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     }
     else
     {
-        // The dual-stage step with the smoother's fields in locals.
+        // The dual-stage step with the smoother's stages in locals.
         double h = gs.state, l = gs.slowState;
-        const double k0 = gs.attackCoefficient, k1 = gs.releaseCoefficient;
-        const double c1 = gs.slowAttackCoefficient, c2 = gs.slowReleaseCoefficient;
-        const double cp = gs.fallInputGain, p = gs.fastShare;
         for (int i = 0; i < n; ++i)
-        {
-            const double t = out[i];
-            double uL = 0.0, uH = 0.0;
-            if (cp != 0.0)
-            {
-                uL = cp * t * k1 / (c2 + k1);
-                uH = cp * t * c2 / (c2 + k1);
-            }
-            const double wt = gs.blendWeight (t - (h + l));
-            const double b = c1 * (t - l) * wt;
-            const double lNext = l + c2 * (uL - l) * (1.0 - wt) + b;
-            const double hNext = h + k1 * (uH - h) * (1.0 - wt) + k0 * (p * (t - l) - h) * wt - b;
-            h = hNext;
-            l = lNext;
-            out[i] = lNext + hNext;
-        }
+            out[i] = gs.dualStageStep (out[i], h, l);
         gs.state = h;
         gs.slowState = l;
     }
