@@ -192,6 +192,7 @@ void runSectionsFused (BiquadSection* const (&first)[N], Vec<N>* data, int n) no
             p[i] = first[i] + s;
         sec[s] = lanes::SectionLanes<N> (p);
     }
+    VQX_UNROLL_2
     for (int j = 0; j < n; ++j)
     {
         Vec<N> v = data[j];
@@ -267,6 +268,7 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
             second[i] = &cascades[i]->sections[1];
         }
         lanes::SectionLanes<N> s0 (first), s1 (second);
+        VQX_UNROLL_2
         for (int j = 0; j < n; ++j)
             work[j] = lp.stepShortPath (lanes::abs (s1.step (s0.step (work[j]))));
         s0.store (first);
@@ -287,8 +289,10 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
 
     // The blend in a loop of its own: a mispredicted blend branch then replays only
     // the blend, not the filters around it.
+    VQX_UNROLL_2
     for (int j = 0; j < n; ++j)
         work[j] = sm.step (work[j]);
+    VQX_UNROLL_2
     for (int j = 0; j < n; ++j)
     {
         const Vec<N> out = pf.stepShortPath (work[j]) * levelGain;
@@ -367,6 +371,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     {
         LevelSmoother* const smoother[1] = { &gs };
         lanes::SmootherLanes<1> sm (smoother);
+        VQX_UNROLL_2
         for (int i = 0; i < n; ++i)
             out[i] = sm.step ({ out[i] }).v;
         sm.store (smoother);
@@ -375,6 +380,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     {
         // The dual-stage step with the smoother's stages in locals.
         double h = gs.state, l = gs.slowState;
+        VQX_UNROLL_2
         for (int i = 0; i < n; ++i)
             out[i] = gs.dualStageStep (out[i], h, l);
         gs.state = h;
@@ -384,6 +390,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     // Post-filter, floor and meter in one loop.
     const auto finish = [&] (auto&& meter)
     {
+        VQX_UNROLL_2
         for (int i = 0; i < n; ++i)
         {
             out[i] = std::max (kMinGain, 1.0 - pf.stepShortPath ({ out[i] }).v);
