@@ -4,18 +4,11 @@
 #include "dsp/compressor/LaneVector.h"
 #include "dsp/compressor/LevelSmoother.h"
 #include "dsp/compressor/MeterFollower.h"
+#include "dsp/compressor/Unroll.h"
 
 // Register copies of the compressors' filter records for the per-sample loops: loaded
 // once per block, stepped with exactly the records' own arithmetic, stored back at the
 // end. Lane i belongs to the record at index i of the arrays passed in.
-// Unrolling a filter loop by two turns the state hand-over (x2 = x1, y2 = y1, ...)
-// into register renaming instead of copies.
-#if defined(__GNUC__) && ! defined(__clang__)
- #define VQX_UNROLL_2 _Pragma ("GCC unroll 2")
-#else
- #define VQX_UNROLL_2
-#endif
-
 namespace vqx::dsp::lanes
 {
 template <int N, class F>
