@@ -392,3 +392,42 @@ INSTANTIATE_TEST_SUITE_P (Styles, CompressorReference,
                           [] (const auto& param) { return std::string (param.param.name); });
 } // namespace
 } // namespace vqx::dsp
+
+namespace vqx::dsp
+{
+namespace
+{
+// The two lanes of a pair give each detector the numbers it gives on its own, bit for
+// bit; detectors of different shapes (here the rotator on one side only) too.
+TEST (CompressorPair, LanesGiveTheLevelsOfSingleDetectors)
+{
+    for (int rightRotator : { 0, 1 })
+    {
+        TesmarCompressor left, right, soloLeft, soloRight;
+        for (auto* c : { &left, &soloLeft })
+            configure (*c, Style { "left", false, false, 0, 0, 1.0, 1.0 }, 1);
+        for (auto* c : { &right, &soloRight })
+            configure (*c, Style { "right", false, false, 1, rightRotator, 0.3, 0.0 }, 1);
+
+        const auto inL = signal (3, 4096), inR = signal (4, 4096);
+        for (size_t pos = 0; pos < inL.size(); pos += 32)
+        {
+            MonoBlock l, r, levelL, levelR, soloL, soloR;
+            l.count = r.count = 32;
+            std::copy (inL.begin() + static_cast<long> (pos), inL.begin() + static_cast<long> (pos + 32), l.samples);
+            std::copy (inR.begin() + static_cast<long> (pos), inR.begin() + static_cast<long> (pos + 32), r.samples);
+            TesmarCompressor::detectPair (left, right, l, r, levelL, levelR);
+            soloLeft.detect (l, soloL);
+            soloRight.detect (r, soloR);
+            for (int i = 0; i < 32; ++i)
+            {
+                ASSERT_EQ (levelL.samples[i], soloL.samples[i]) << rightRotator;
+                ASSERT_EQ (levelR.samples[i], soloR.samples[i]) << rightRotator;
+            }
+        }
+        EXPECT_EQ (left.getDetectorMeterLevel(), soloLeft.getDetectorMeterLevel());
+        EXPECT_EQ (right.getDetectorMeterLevel(), soloRight.getDetectorMeterLevel());
+    }
+}
+} // namespace
+} // namespace vqx::dsp
