@@ -227,14 +227,14 @@ void runCascadeLanes (BiquadCascade* const (&cascades)[N], Vec<N>* data, int n) 
 
 // The detector of N compressors, one per lane; the caller makes sure their cascades
 // have the same shape.
-template <int N>
-void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[N], double* const (&level)[N],
-                  int n) noexcept
+// input (j) gives the side-chain samples of frame j, output (j, levels) takes the
+// detector levels.
+template <int N, class Input, class Output>
+void detectLanes (TesmarCompressor* const (&c)[N], Input&& input, Output&& output, int n) noexcept
 {
     Vec<N> work[kBlockCapacity];
     for (int j = 0; j < n; ++j)
-        work[j] = lanes::finiteClipped (lanes::fromLanes<N> ([&] (int i) { return input[i][j]; }),
-                                        TesmarCompressor::kMaxSideChain);
+        work[j] = lanes::finiteClipped (input (j), TesmarCompressor::kMaxSideChain);
 
     BiquadSection* lowpass[N];
     BiquadSection* post[N];
@@ -296,7 +296,7 @@ void detectLanes (TesmarCompressor* const (&c)[N], const double* const (&input)[
     for (int j = 0; j < n; ++j)
     {
         const Vec<N> out = pf.stepShortPath (work[j]) * levelGain;
-        lanes::toLanes (out, [&] (int i, double v) { level[i][j] = v; });
+        output (j, out);
         mt.update (lanes::abs (out));
     }
 
@@ -318,9 +318,9 @@ void TesmarCompressor::detect (const MonoBlock& input, MonoBlock& level) noexcep
     const int n = std::clamp (input.count, 0, kBlockCapacity);
     level.count = n;
     TesmarCompressor* const self[1] = { this };
-    const double* const in[1] = { input.samples };
-    double* const out[1] = { level.samples };
-    detectLanes<1> (self, in, out, n);
+    detectLanes<1> (
+        self, [&input] (int j) { return Vec<1> { input.samples[j] }; },
+        [&level] (int j, Vec<1> v) { level.samples[j] = v.v; }, n);
 }
 
 void TesmarCompressor::detectPair (TesmarCompressor& left, TesmarCompressor& right, const MonoBlock& inputL,
@@ -335,9 +335,40 @@ void TesmarCompressor::detectPair (TesmarCompressor& left, TesmarCompressor& rig
     const int n = std::clamp (inputL.count, 0, kBlockCapacity);
     levelL.count = levelR.count = n;
     TesmarCompressor* const pair[2] = { &left, &right };
-    const double* const in[2] = { inputL.samples, inputR.samples };
-    double* const out[2] = { levelL.samples, levelR.samples };
-    detectLanes<2> (pair, in, out, n);
+    detectLanes<2> (
+        pair, [&] (int j) { return Vec<2>::make (inputL.samples[j], inputR.samples[j]); },
+        [&] (int j, Vec<2> v)
+        {
+            levelL.samples[j] = v.lane (0);
+            levelR.samples[j] = v.lane (1);
+        },
+        n);
+}
+
+void TesmarCompressor::detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
+                                     double inputGain, MonoBlock& mean) noexcept
+{
+    const int n = std::clamp (mean.count, 0, kBlockCapacity);
+    if (! sameDetectorShape (left, right))
+    {
+        MonoBlock l, r, levelL, levelR;
+        l.count = r.count = n;
+        for (int j = 0; j < n; ++j)
+        {
+            l.samples[j] = sideChain[2 * j] * inputGain;
+            r.samples[j] = sideChain[2 * j + 1] * inputGain;
+        }
+        left.detect (l, levelL);
+        right.detect (r, levelR);
+        for (int j = 0; j < n; ++j)
+            mean.samples[j] = (levelL.samples[j] + levelR.samples[j]) * 0.5;
+        return;
+    }
+    TesmarCompressor* const pair[2] = { &left, &right };
+    const Vec<2> trim = Vec<2>::splat (inputGain);
+    detectLanes<2> (
+        pair, [&] (int j) { return Vec<2>::load (sideChain + 2 * j) * trim; },
+        [&] (int j, Vec<2> v) { mean.samples[j] = (v.lane (0) + v.lane (1)) * 0.5; }, n);
 }
 
 void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noexcept

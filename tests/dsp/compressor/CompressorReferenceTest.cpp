@@ -398,16 +398,18 @@ namespace vqx::dsp
 namespace
 {
 // The two lanes of a pair give each detector the numbers it gives on its own, bit for
-// bit; detectors of different shapes (here the rotator on one side only) too.
+// bit, and the linked form their mean; detectors of different shapes (here the
+// rotator on one side only) too.
 TEST (CompressorPair, LanesGiveTheLevelsOfSingleDetectors)
 {
     for (int rightRotator : { 0, 1 })
     {
-        TesmarCompressor left, right, soloLeft, soloRight;
-        for (auto* c : { &left, &soloLeft })
+        TesmarCompressor left, right, soloLeft, soloRight, linkedLeft, linkedRight;
+        for (auto* c : { &left, &soloLeft, &linkedLeft })
             configure (*c, Style { "left", false, false, 0, 0, 1.0, 1.0 }, 1);
-        for (auto* c : { &right, &soloRight })
+        for (auto* c : { &right, &soloRight, &linkedRight })
             configure (*c, Style { "right", false, false, 1, rightRotator, 0.3, 0.0 }, 1);
+        const double trim = 0.7;
 
         const auto inL = signal (3, 4096), inR = signal (4, 4096);
         for (size_t pos = 0; pos < inL.size(); pos += 32)
@@ -416,6 +418,17 @@ TEST (CompressorPair, LanesGiveTheLevelsOfSingleDetectors)
             l.count = r.count = 32;
             std::copy (inL.begin() + static_cast<long> (pos), inL.begin() + static_cast<long> (pos + 32), l.samples);
             std::copy (inR.begin() + static_cast<long> (pos), inR.begin() + static_cast<long> (pos + 32), r.samples);
+            double frames[64];
+            for (int i = 0; i < 32; ++i)
+            {
+                frames[2 * i] = l.samples[i];
+                frames[2 * i + 1] = r.samples[i];
+                l.samples[i] *= trim;
+                r.samples[i] *= trim;
+            }
+            MonoBlock mean;
+            mean.count = 32;
+            TesmarCompressor::detectLinked (linkedLeft, linkedRight, frames, trim, mean);
             TesmarCompressor::detectPair (left, right, l, r, levelL, levelR);
             soloLeft.detect (l, soloL);
             soloRight.detect (r, soloR);
@@ -423,6 +436,7 @@ TEST (CompressorPair, LanesGiveTheLevelsOfSingleDetectors)
             {
                 ASSERT_EQ (levelL.samples[i], soloL.samples[i]) << rightRotator;
                 ASSERT_EQ (levelR.samples[i], soloR.samples[i]) << rightRotator;
+                ASSERT_EQ (mean.samples[i], (soloL.samples[i] + soloR.samples[i]) * 0.5) << rightRotator;
             }
         }
         EXPECT_EQ (left.getDetectorMeterLevel(), soloLeft.getDetectorMeterLevel());
