@@ -71,10 +71,13 @@ inline __m128d saturationCurvePair (__m128d x, __m128d b) noexcept
     const __m128d rational = _mm_div_pd (num, den);
 
     const __m128d kneeV = _mm_set1_pd (knee);
-    const __m128d upper = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
-    const __m128d lower = _mm_sub_pd (_mm_mul_pd (_mm_add_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
     const __m128d isUpper = _mm_cmpgt_pd (u, kneeV);
     const __m128d isLower = _mm_cmplt_pd (u, _mm_sub_pd (_mm_setzero_pd(), kneeV));
+    // Usual levels stay inside the knees: no blend then on the bias loop's path.
+    if (_mm_movemask_pd (_mm_or_pd (isUpper, isLower)) == 0)
+        return rational;
+    const __m128d upper = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
+    const __m128d lower = _mm_sub_pd (_mm_mul_pd (_mm_add_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
     const __m128d t = _mm_or_pd (_mm_and_pd (isUpper, upper), _mm_andnot_pd (isUpper, rational));
     return _mm_or_pd (_mm_and_pd (isLower, lower), _mm_andnot_pd (isLower, t));
 }
