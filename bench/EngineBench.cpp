@@ -28,7 +28,7 @@ void applyStyle (CompressorEngine& e, bool feedback, int quality)
     {
         c->setSideChainFilter (1, 0, 120.0 / (rate * factor));
         c->setTimes (0.01, 0.1, feedback ? 0.7 : 1.0, feedback ? 0.0 : 1.0);
-        c->setCurve (0, feedback ? 1 : 0, 4.0, 6.0, std::exp (-20.0 * 0.1151292546497023));
+        c->setCurve (0, feedback ? 1 : 0, 4.0, 0.5, std::exp (-20.0 * 0.1151292546497023));
         c->setMeterSpeed (1);
     }
     s.setDualRelease (feedback, 0.28, 9.7, 2.1);

@@ -1,5 +1,7 @@
 #include "dsp/compressor/GainCurve.h"
 
+#include "dsp/compressor/LaneVector.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -112,6 +114,38 @@ void TableGainCurve::design (bool softKnee, double thresholdGain, double knee, d
     tailFloor = yL / L - f;
 
     designHolds();
+    slowFrom = std::min ({ breakpoint, holds[0].start, holds[1].start });
+}
+
+void TableGainCurve::gainBlock (const double* x, double* gain, int n) const noexcept
+{
+    using V = lanes::Vec<2>;
+    const double* p = kRatioCurveTable[row];
+    V c[9];
+    for (int k = 0; k < 9; ++k)
+        c[k] = V::splat (p[k]);
+    const V one = V::splat (1.0), start = V::splat (kneeStart), end = V::splat (kneeEnd);
+    const V a = V::splat (kneeA), b = V::splat (kneeB), s = V::splat (scale);
+
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        if (x[i] >= slowFrom || x[i + 1] >= slowFrom)
+        {
+            gain[i] = gainAt (x[i]);
+            gain[i + 1] = gainAt (x[i + 1]);
+            continue;
+        }
+        // The arithmetic of gainAt below the holds and the tail, on two levels.
+        const V v = V::load (x + i);
+        const V d = v - start;
+        const V knee = one + (a + b * d) * (d * d * d) / v;
+        const V poly = c[1] + v * (c[2] + v * (c[3] + v * (c[4] + v * (c[5] + v * (c[6] + v * (c[7] + v * c[8]))))));
+        const V table = s * (c[0] / v + poly);
+        select (notGreater (v, start), one, select (less (v, end), knee, table)).store (gain + i);
+    }
+    for (; i < n; ++i)
+        gain[i] = gainAt (x[i]);
 }
 
 void TableGainCurve::designHolds()

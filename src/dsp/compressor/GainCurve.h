@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 // Static characteristics of the compressors: detector level x (linear, 1 = full scale)
 // to a gain factor (1 = no reduction). Designs run on parameter changes; gainAt runs
 // per sample.
@@ -12,6 +16,27 @@ namespace vqx::dsp
 {
 // -200 dB: the floor of the gain-reduction readouts. A gain equal to it is not below it.
 inline const double kGainFloor = std::exp (-200.0 * kLn10Over20);
+
+// a < b ? x : y, and a <= b ? x : y, without a branch.
+inline double pickIfLess (double a, double b, double x, double y) noexcept
+{
+#if defined(__SSE2__)
+    const __m128d m = _mm_cmplt_sd (_mm_set_sd (a), _mm_set_sd (b));
+    return _mm_cvtsd_f64 (_mm_or_pd (_mm_and_pd (m, _mm_set_sd (x)), _mm_andnot_pd (m, _mm_set_sd (y))));
+#else
+    return a < b ? x : y;
+#endif
+}
+
+inline double pickIfNotGreater (double a, double b, double x, double y) noexcept
+{
+#if defined(__SSE2__)
+    const __m128d m = _mm_cmple_sd (_mm_set_sd (a), _mm_set_sd (b));
+    return _mm_cvtsd_f64 (_mm_or_pd (_mm_and_pd (m, _mm_set_sd (x)), _mm_andnot_pd (m, _mm_set_sd (y))));
+#else
+    return a <= b ? x : y;
+#endif
+}
 
 // Gain of the quartic knee at level x: output level x + a (x - start)^3 + b (x - start)^4.
 inline double quarticKneeGain (double x, double start, double a, double b) noexcept
@@ -48,21 +73,39 @@ struct TableGainCurve
         double level = 0.0;
     };
     LevelHold holds[2];
+    // The lowest level at which a hold or the tail applies (design sets it).
+    double slowFrom = 0.0;
 
     // knee: 0 ... 1, 1 = narrowest.
     void design (bool softKnee, double thresholdGain, double knee, double ratio);
 
     double gainAt (double x) const noexcept
     {
-        if (x <= kneeStart)
-            return 1.0;
-        if (x < kneeEnd)
-            return quarticKneeGain (x, kneeStart, kneeA, kneeB);
+        // Below the holds and the tail a level falls on unity, the knee or the
+        // polynomial; all are evaluated and one is picked without a branch, because a
+        // detector level jumps across the knee at random.
+        if (x >= slowFrom && x > kneeStart && ! (x < kneeEnd))
+            return gainAboveKnee (x);
+        const double knee = quarticKneeGain (x, kneeStart, kneeA, kneeB);
+        return pickIfNotGreater (x, kneeStart, 1.0, pickIfLess (x, kneeEnd, knee, polynomialGain (x)));
+    }
+
+    // gainAt over a block of levels, two levels at a time.
+    void gainBlock (const double* x, double* gain, int n) const noexcept;
+
+    // The gain from kneeEnd on: the holds, the tail, else the polynomial.
+    double gainAboveKnee (double x) const noexcept
+    {
         for (const auto& hold : holds)
             if (x >= hold.start && x < hold.end)
                 return hold.level / x;
         if (x >= breakpoint)
             return 1.0 / (x + tailOffset) + tailFloor;
+        return polynomialGain (x);
+    }
+
+    double polynomialGain (double x) const noexcept
+    {
         const double* p = kRatioCurveTable[row];
         const double poly = p[1] + x * (p[2] + x * (p[3] + x * (p[4] + x * (p[5] + x * (p[6] + x * (p[7] + x * p[8]))))));
         return scale * (p[0] / x + poly);

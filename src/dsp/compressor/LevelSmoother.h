@@ -42,18 +42,53 @@ struct LevelSmoother
             return 0.0;
         if (v > blendRange)
             return 1.0;
-        const double* c = blendCoefficients;
-        const double v2 = v * v;
-        const double v4 = v2 * v2;
-        const double v8 = v4 * v4;
-        return v8 * (c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * (c[4] + v * (c[5] + v * (c[6] + v * c[7])))))));
+        return blendPolynomial (blendCoefficients, v);
+    }
+
+    // c[0] v^8 + ... + c[7] v^15 by Estrin's scheme: the weight lies on the smoother's
+    // sample-to-sample path, and this order halves its latency against Horner's.
+    template <class T>
+    static T blendPolynomial (const T* c, T v) noexcept
+    {
+        const T v2 = v * v;
+        const T v4 = v2 * v2;
+        const T v8 = v4 * v4;
+        const T p01 = c[0] + v * c[1];
+        const T p23 = c[2] + v * c[3];
+        const T p45 = c[4] + v * c[5];
+        const T p67 = c[6] + v * c[7];
+        return v8 * ((p01 + v2 * p23) + v4 * (p45 + v2 * p67));
     }
 
     // Blends the branches sample by sample, then runs the post-filter over the block.
     void process (double* samples, int n) noexcept;
 
     // One sample of the dual-stage release on a target reduction t; returns the smoothed value.
-    double dualStageStep (double t) noexcept;
+    double dualStageStep (double t) noexcept { return dualStageStep (t, state, slowState); }
+
+    // The same on a fast stage h and a slow stage l held elsewhere (in a block loop).
+    double dualStageStep (double t, double& h, double& l) const noexcept
+    {
+        const double k0 = attackCoefficient;
+        const double k1 = releaseCoefficient;
+        const double c1 = slowAttackCoefficient;
+        const double c2 = slowReleaseCoefficient;
+        const double cp = fallInputGain;
+
+        double uL = 0.0, uH = 0.0;
+        if (cp != 0.0)
+        {
+            uL = cp * t * k1 / (c2 + k1);
+            uH = cp * t * c2 / (c2 + k1);
+        }
+        const double wt = blendWeight (t - (h + l));
+        const double b = c1 * (t - l) * wt;
+        const double lNext = l + c2 * (uL - l) * (1.0 - wt) + b;
+        const double hNext = h + k1 * (uH - h) * (1.0 - wt) + k0 * (fastShare * (t - l) - h) * wt - b;
+        h = hNext;
+        l = lNext;
+        return lNext + hNext;
+    }
 
     // Zeroes the running state (blend, slow stage, post-filter and both branches).
     void clearState() noexcept;

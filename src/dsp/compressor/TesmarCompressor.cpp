@@ -1,6 +1,7 @@
 #include "dsp/compressor/TesmarCompressor.h"
 
 #include "dsp/compressor/FilterDesigns.h"
+#include "dsp/compressor/FilterLanes.h"
 #include "dsp/compressor/VectorOps.h"
 
 #include <algorithm>
@@ -174,29 +175,200 @@ void TesmarCompressor::setSideChainFilter (int newHighPassOn, int newPhaseRotato
     }
 }
 
+namespace
+{
+using lanes::Vec;
+
+// C consecutive sections of each lane's cascade, sample by sample with the state in
+// registers: each section sees the inputs it would see filtering the block on its own.
+template <int N, int C>
+void runSectionsFused (BiquadSection* const (&first)[N], Vec<N>* data, int n) noexcept
+{
+    lanes::SectionLanes<N> sec[C];
+    for (int s = 0; s < C; ++s)
+    {
+        BiquadSection* p[N];
+        for (int i = 0; i < N; ++i)
+            p[i] = first[i] + s;
+        sec[s] = lanes::SectionLanes<N> (p);
+    }
+    VQX_UNROLL_2
+    for (int j = 0; j < n; ++j)
+    {
+        Vec<N> v = data[j];
+        for (int s = 0; s < C; ++s)
+            v = sec[s].step (v);
+        data[j] = v;
+    }
+    for (int s = 0; s < C; ++s)
+    {
+        BiquadSection* p[N];
+        for (int i = 0; i < N; ++i)
+            p[i] = first[i] + s;
+        sec[s].store (p);
+    }
+}
+
+template <int N>
+void runCascadeLanes (BiquadCascade* const (&cascades)[N], Vec<N>* data, int n) noexcept
+{
+    const int count = cascades[0]->count;
+    for (int s = 0; s < count; s += 2)
+    {
+        BiquadSection* first[N];
+        for (int i = 0; i < N; ++i)
+            first[i] = cascades[i]->sections.data() + s;
+        if (s + 1 < count)
+            runSectionsFused<N, 2> (first, data, n);
+        else
+            runSectionsFused<N, 1> (first, data, n);
+    }
+}
+
+// The detector of N compressors, one per lane; the caller makes sure their cascades
+// have the same shape.
+// input (j) gives the side-chain samples of frame j, output (j, levels) takes the
+// detector levels.
+template <int N, class Input, class Output>
+void detectLanes (TesmarCompressor* const (&c)[N], Input&& input, Output&& output, int n) noexcept
+{
+    Vec<N> work[kBlockCapacity];
+    for (int j = 0; j < n; ++j)
+        work[j] = lanes::finiteClipped (input (j), TesmarCompressor::kMaxSideChain);
+
+    BiquadSection* lowpass[N];
+    BiquadSection* post[N];
+    LevelSmoother* smoother[N];
+    MeterFollower* meter[N];
+    for (int i = 0; i < N; ++i)
+    {
+        lowpass[i] = &c[i]->detectorLowpass;
+        smoother[i] = &c[i]->detectorSmoother;
+        post[i] = &c[i]->detectorSmoother.postFilter;
+        meter[i] = &c[i]->detectorMeter;
+    }
+    lanes::SectionLanes<N> lp (lowpass);
+    lanes::SmootherLanes<N> sm (smoother);
+    lanes::SectionLanes<N> pf (post);
+    lanes::MeterLanes<N> mt (meter);
+    const Vec<N> levelGain = lanes::fromLanes<N> ([&] (int i) { return c[i]->levelGain; });
+
+    // The usual shape (two filter sections, no rotator) runs the side-chain filter, the
+    // rectifier and the low-pass in one loop; other shapes section by section.
+    BiquadCascade* cascades[N];
+    for (int i = 0; i < N; ++i)
+        cascades[i] = &c[i]->sideChainFilter;
+    if (cascades[0]->count == 2 && ! c[0]->phaseRotatorOn)
+    {
+        BiquadSection* first[N];
+        BiquadSection* second[N];
+        for (int i = 0; i < N; ++i)
+        {
+            first[i] = &cascades[i]->sections[0];
+            second[i] = &cascades[i]->sections[1];
+        }
+        lanes::SectionLanes<N> s0 (first), s1 (second);
+        VQX_UNROLL_2
+        for (int j = 0; j < n; ++j)
+            work[j] = lp.stepShortPath (lanes::abs (s1.step (s0.step (work[j]))));
+        s0.store (first);
+        s1.store (second);
+    }
+    else
+    {
+        runCascadeLanes (cascades, work, n);
+        if (c[0]->phaseRotatorOn)
+        {
+            for (int i = 0; i < N; ++i)
+                cascades[i] = &c[i]->phaseRotator;
+            runCascadeLanes (cascades, work, n);
+        }
+        for (int j = 0; j < n; ++j)
+            work[j] = lp.stepShortPath (lanes::abs (work[j]));
+    }
+
+    // The blend in a loop of its own: a mispredicted blend branch then replays only
+    // the blend, not the filters around it.
+    VQX_UNROLL_2
+    for (int j = 0; j < n; ++j)
+        work[j] = sm.step (work[j]);
+    VQX_UNROLL_2
+    for (int j = 0; j < n; ++j)
+    {
+        const Vec<N> out = pf.stepShortPath (work[j]) * levelGain;
+        output (j, out);
+        mt.update (lanes::abs (out));
+    }
+
+    lp.store (lowpass);
+    sm.store (smoother);
+    pf.store (post);
+    mt.store();
+}
+
+bool sameDetectorShape (const TesmarCompressor& a, const TesmarCompressor& b) noexcept
+{
+    return a.sideChainFilter.count == b.sideChainFilter.count && a.phaseRotatorOn == b.phaseRotatorOn
+           && (! a.phaseRotatorOn || a.phaseRotator.count == b.phaseRotator.count);
+}
+} // namespace
+
 void TesmarCompressor::detect (const MonoBlock& input, MonoBlock& level) noexcept
 {
     const int n = std::clamp (input.count, 0, kBlockCapacity);
-    MonoBlock work;
-    work.count = n;
-    for (int i = 0; i < n; ++i)
-        work.samples[i] = saneSample (input.samples[i]);
-
-    sideChainFilter.process (work);
-    if (phaseRotatorOn)
-        phaseRotator.process (work);
-
     level.count = n;
-    for (int i = 0; i < n; ++i)
-        level.samples[i] = std::abs (work.samples[i]);
+    TesmarCompressor* const self[1] = { this };
+    detectLanes<1> (
+        self, [&input] (int j) { return Vec<1> { input.samples[j] }; },
+        [&level] (int j, Vec<1> v) { level.samples[j] = v.v; }, n);
+}
 
-    detectorLowpass.process (level.samples, n);
-    detectorSmoother.process (level.samples, n);
-    vDSP_vsmulD (level.samples, 1, &levelGain, level.samples, 1, static_cast<std::size_t> (n));
+void TesmarCompressor::detectPair (TesmarCompressor& left, TesmarCompressor& right, const MonoBlock& inputL,
+                                   const MonoBlock& inputR, MonoBlock& levelL, MonoBlock& levelR) noexcept
+{
+    if (! sameDetectorShape (left, right) || inputL.count != inputR.count)
+    {
+        left.detect (inputL, levelL);
+        right.detect (inputR, levelR);
+        return;
+    }
+    const int n = std::clamp (inputL.count, 0, kBlockCapacity);
+    levelL.count = levelR.count = n;
+    TesmarCompressor* const pair[2] = { &left, &right };
+    detectLanes<2> (
+        pair, [&] (int j) { return Vec<2>::make (inputL.samples[j], inputR.samples[j]); },
+        [&] (int j, Vec<2> v)
+        {
+            levelL.samples[j] = v.lane (0);
+            levelR.samples[j] = v.lane (1);
+        },
+        n);
+}
 
-    for (int i = 0; i < n; ++i)
-        work.samples[i] = std::abs (level.samples[i]);
-    detectorMeter.update (work.samples, n);
+void TesmarCompressor::detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
+                                     double inputGain, MonoBlock& mean) noexcept
+{
+    const int n = std::clamp (mean.count, 0, kBlockCapacity);
+    if (! sameDetectorShape (left, right))
+    {
+        MonoBlock l, r, levelL, levelR;
+        l.count = r.count = n;
+        for (int j = 0; j < n; ++j)
+        {
+            l.samples[j] = sideChain[2 * j] * inputGain;
+            r.samples[j] = sideChain[2 * j + 1] * inputGain;
+        }
+        left.detect (l, levelL);
+        right.detect (r, levelR);
+        for (int j = 0; j < n; ++j)
+            mean.samples[j] = (levelL.samples[j] + levelR.samples[j]) * 0.5;
+        return;
+    }
+    TesmarCompressor* const pair[2] = { &left, &right };
+    const Vec<2> trim = Vec<2>::splat (inputGain);
+    detectLanes<2> (
+        pair, [&] (int j) { return Vec<2>::load (sideChain + 2 * j) * trim; },
+        [&] (int j, Vec<2> v) { mean.samples[j] = (v.lane (0) + v.lane (1)) * 0.5; }, n);
 }
 
 void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noexcept
@@ -204,26 +376,73 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     const int n = std::clamp (level.count, 0, kBlockCapacity);
     gain.count = n;
     const bool usePower = curveKind != 0;
+    LevelSmoother& gs = gainSmoother;
+    BiquadSection* const post[1] = { &gs.postFilter };
+    lanes::SectionLanes<1> pf (post);
+    double* const out = gain.samples;
 
-    double* t = gain.samples;
-    for (int i = 0; i < n; ++i)
-        t[i] = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
-
-    if (! dualRelease)
+    // The curve first, in a loop of its own: it does not depend on the smoother, and
+    // a mispredicted blend branch then does not replay it.
+    if (! usePower && tableCurve.inverseRatio != 1.0)
     {
-        gainSmoother.process (t, n);
+        double x[kBlockCapacity] {};
+        for (int i = 0; i < n; ++i)
+            x[i] = saneSample (level.samples[i]);
+        tableCurve.gainBlock (x, out, n);
+        for (int i = 0; i < n; ++i)
+            out[i] = 1.0 - out[i];
     }
     else
     {
         for (int i = 0; i < n; ++i)
-            t[i] = gainSmoother.dualStageStep (t[i]);
-        gainSmoother.postFilter.process (t, n);
+            out[i] = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
     }
 
-    for (int i = 0; i < n; ++i)
-        gain.samples[i] = std::max (kMinGain, 1.0 - t[i]);
+    if (! dualRelease)
+    {
+        LevelSmoother* const smoother[1] = { &gs };
+        lanes::SmootherLanes<1> sm (smoother);
+        VQX_UNROLL_2
+        for (int i = 0; i < n; ++i)
+            out[i] = sm.step ({ out[i] }).v;
+        sm.store (smoother);
+    }
+    else
+    {
+        // The dual-stage step with the smoother's stages in locals.
+        double h = gs.state, l = gs.slowState;
+        VQX_UNROLL_2
+        for (int i = 0; i < n; ++i)
+            out[i] = gs.dualStageStep (out[i], h, l);
+        gs.state = h;
+        gs.slowState = l;
+    }
 
-    updateGainMeters (gain);
+    // Post-filter, floor and meter in one loop.
+    const auto finish = [&] (auto&& meter)
+    {
+        VQX_UNROLL_2
+        for (int i = 0; i < n; ++i)
+        {
+            out[i] = std::max (kMinGain, 1.0 - pf.stepShortPath ({ out[i] }).v);
+            meter (out[i]);
+        }
+    };
+    if (meterSpeed != 0)
+    {
+        MeterFollower* const meter[1] = { &gainMeter };
+        lanes::MeterLanes<1> m (meter);
+        finish ([&m] (double g) { m.update ({ std::abs (g) }); });
+        m.store();
+    }
+    else
+    {
+        OnePole* const pole[1] = { &slowMeter };
+        lanes::OnePoleLanes<1> m (pole);
+        finish ([&m] (double g) { m.step ({ g }); });
+        m.store (pole);
+    }
+    pf.store (post);
 }
 
 void TesmarCompressor::updateGainMeters (const MonoBlock& gain) noexcept
@@ -231,15 +450,19 @@ void TesmarCompressor::updateGainMeters (const MonoBlock& gain) noexcept
     const int n = gain.count;
     if (meterSpeed != 0)
     {
-        double magnitudes[kBlockCapacity];
+        MeterFollower* const meter[1] = { &gainMeter };
+        lanes::MeterLanes<1> m (meter);
         for (int i = 0; i < n; ++i)
-            magnitudes[i] = std::abs (gain.samples[i]);
-        gainMeter.update (magnitudes, n);
+            m.update ({ std::abs (gain.samples[i]) });
+        m.store();
     }
     else
     {
+        OnePole* const pole[1] = { &slowMeter };
+        lanes::OnePoleLanes<1> m (pole);
         for (int i = 0; i < n; ++i)
-            slowMeter.processSample (gain.samples[i]);
+            m.step ({ gain.samples[i] });
+        m.store (pole);
     }
 }
 

@@ -55,6 +55,13 @@ public:
 
     void setSampleRate (double rate);
     void detect (const MonoBlock& input, MonoBlock& level) noexcept;
+    // detect() of a linked pair, both channels at once; the same numbers as two calls.
+    static void detectPair (TesmarCompressor& left, TesmarCompressor& right, const MonoBlock& inputL,
+                            const MonoBlock& inputR, MonoBlock& levelL, MonoBlock& levelR) noexcept;
+    // The mean level (left + right) * 0.5 of a linked pair, from interleaved side-chain
+    // frames trimmed by inputGain; mean.count frames. The same numbers as detectPair.
+    static void detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
+                              double inputGain, MonoBlock& mean) noexcept;
     // May grow the cascades on the first calls (allocates then).
     void setSideChainFilter (int highPassOn, int phaseRotatorOn, double normalisedFrequency);
     void setDualRelease (bool on, double t1, double pct, double t2);

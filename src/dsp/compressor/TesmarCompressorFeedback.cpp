@@ -12,6 +12,13 @@ constexpr double kConverged = 0.0000001;
 constexpr int kMaxSteps = 8;
 } // namespace
 
+// The solve's helpers sit on its serial path; inlined, the compiler can overlap them.
+#if defined(__GNUC__)
+ #define VQX_SOLVE_INLINE __attribute__ ((always_inline)) inline
+#else
+ #define VQX_SOLVE_INLINE inline
+#endif
+
 void TesmarCompressorFeedback::setTimes (double attackSeconds, double releaseSeconds, double weight, double coupling)
 {
     TesmarCompressor::setTimes (2.56 * attackSeconds, 1.2 * releaseSeconds, weight, coupling);
@@ -30,6 +37,7 @@ void TesmarCompressorFeedback::reset()
 {
     TesmarCompressor::reset();
     lastGain = 1.0;
+    powerSeries.anchorLevel = 0.0;
 }
 
 void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
@@ -39,10 +47,10 @@ void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
         lastGain = feedback->lastGain;
 }
 
-TesmarCompressorFeedback::Step TesmarCompressorFeedback::loopGain (bool forceAttack, double y) const noexcept
+VQX_SOLVE_INLINE TesmarCompressorFeedback::Step TesmarCompressorFeedback::stepFromCurve (bool forceAttack, double curve) const noexcept
 {
     const LevelSmoother& sm = gainSmoother;
-    const double t = 1.0 - curveGain (y, curveKind == 0);
+    const double t = 1.0 - curve;
     const double s = sm.state;
     const double k0 = sm.attackCoefficient;
     const double k1 = sm.releaseCoefficient;
@@ -72,17 +80,77 @@ TesmarCompressorFeedback::Step TesmarCompressorFeedback::loopGain (bool forceAtt
     return { 1.0 - (lNext + sNext), sNext, lNext };
 }
 
-double TesmarCompressorFeedback::solve (double x) noexcept
+void TesmarCompressorFeedback::refreshPowerSeries() noexcept
 {
-    const auto residual = [this, x] (bool mode, double y) { return y - x * loopGain (mode, y).gain; };
-    // One Newton step from y, whose residual r is already known.
-    const auto newton = [&residual] (bool mode, double y, double r)
-    { return y - r / ((residual (mode, y + kProbe) - r) / kProbe); };
+    PowerSeries& p = powerSeries;
+    const PowerGainCurve& c = powerCurve;
+    const double e = 1.0 - c.ratio;
+    p.usable = curveKind == 0 && std::abs (e) <= 11.0;
+    double b = 1.0;
+    for (int k = 1; k <= PowerSeries::terms; ++k)
+    {
+        b = b * (e - (k - 1)) / k;
+        p.binomial[k - 1] = b;
+    }
+    // The anchor belongs to the curve it was computed on. It is kept across blocks,
+    // so that the numbers do not depend on how the host cuts its blocks.
+    if (p.threshold != c.threshold || p.ratio != c.ratio || p.kneeStart != c.kneeStart || p.kneeEnd != c.kneeEnd)
+    {
+        p.threshold = c.threshold;
+        p.ratio = c.ratio;
+        p.kneeStart = c.kneeStart;
+        p.kneeEnd = c.kneeEnd;
+        p.anchorLevel = 0.0;
+    }
+}
+
+VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
+{
+    // On the power law, (y/T)^e = (a/T)^e (1 + u)^e with u = (y - a)/a for a level a
+    // where pow ran last (y - a is exact that close). For |u| <= 1e-3 the binomial
+    // series to u^6 is exact to rounding (the next term stays below 1e-17 for
+    // ratios up to 12), and it is much quicker than pow on the solve's serial path.
+    const PowerGainCurve& c = powerCurve;
+    if (p.usable && y > c.kneeStart && y >= c.kneeEnd && y > 0.0 && y < HUGE_VAL)
+    {
+        if (p.anchorLevel > 0.0)
+        {
+            const double u = (y - p.anchorLevel) * p.inverseAnchorLevel;
+            if (std::abs (u) <= 1.0e-3)
+            {
+                // Estrin's order keeps the serial path short.
+                const double* b = p.binomial;
+                const double u2 = u * u;
+                const double q = (b[0] + u * b[1]) + u2 * ((b[2] + u * b[3]) + u2 * (b[4] + u * b[5]));
+                return p.anchorGain * (1.0 + u * q);
+            }
+        }
+        p.anchorLevel = y;
+        p.inverseAnchorLevel = 1.0 / y;
+        p.anchorGain = c.gainAt (y);
+        return p.anchorGain;
+    }
+    return curveGain (y, curveKind == 0);
+}
+
+double TesmarCompressorFeedback::solve (double x, PowerSeries& series) noexcept
+{
+    const auto curveAt = [this, &series] (double y) { return curveNear (series, y); };
+    const auto residual = [this, x] (bool mode, double y, double curve)
+    { return y - x * stepFromCurve (mode, curve).gain; };
+    // One Newton step from y, whose residual r is already known; the finite-difference
+    // slope (r(probe) - r)/kProbe is folded into one division.
+    const auto newton = [&] (bool mode, double y, double r)
+    {
+        const double probe = y + kProbe;
+        return y - r * kProbe / (residual (mode, probe, curveAt (probe)) - r);
+    };
 
     const double y0 = lastGain * x;
-    double found = y0;
+    const double g0 = curveAt (y0);
+    double foundCurve = g0;
     bool forceAttack = false;
-    double r = residual (false, y0);
+    double r = residual (false, y0, g0);
     bool done = r == 0.0;
 
     if (! done)
@@ -92,10 +160,11 @@ double TesmarCompressorFeedback::solve (double x) noexcept
         {
             if (n > 1)
             {
-                r = residual (false, y);
+                const double g = curveAt (y);
+                r = residual (false, y, g);
                 if (r == 0.0)
                 {
-                    found = y;
+                    foundCurve = g;
                     done = true;
                     break;
                 }
@@ -107,7 +176,7 @@ double TesmarCompressorFeedback::solve (double x) noexcept
                 break;
             if (delta < kConverged)
             {
-                found = y;
+                foundCurve = curveAt (y);
                 done = true;
                 break;
             }
@@ -118,27 +187,28 @@ double TesmarCompressorFeedback::solve (double x) noexcept
     if (! done)
     {
         forceAttack = true;
-        found = y0;
-        r = residual (true, y0);
+        foundCurve = g0;
+        r = residual (true, y0, g0);
         if (r != 0.0)
         {
-            double y = y0;
+            double y = y0, g = g0;
             for (int n = 1; n <= kMaxSteps; ++n)
             {
                 const double next = newton (true, y, r);
                 const double delta = std::abs (next - y);
                 y = next;
+                g = curveAt (y);
                 if (n == kMaxSteps || delta < kConverged)
                     break;
-                r = residual (true, y);
+                r = residual (true, y, g);
                 if (r == 0.0)
                     break;
             }
-            found = y;
+            foundCurve = g;
         }
     }
 
-    const Step step = loopGain (forceAttack, found);
+    const Step step = stepFromCurve (forceAttack, foundCurve);
 
     // A sample the solve cannot handle keeps the previous gain and leaves the smoother
     // as it was, so that it cannot spoil the samples after it.
@@ -157,11 +227,12 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
 {
     const int n = std::clamp (level.count, 0, kBlockCapacity);
     gain.count = n;
+    refreshPowerSeries();
     for (int i = 0; i < n; ++i)
     {
         // A non-finite level reaches the solve, which then keeps the last gain.
         const double x = level.samples[i];
-        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x);
+        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
     }
 
     gainSmoother.postFilter.process (gain.samples, n);

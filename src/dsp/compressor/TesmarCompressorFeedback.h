@@ -28,11 +28,29 @@ private:
         double slowState;
     };
 
-    // One smoothing step for the candidate output level y, without storing anything.
-    // forceAttack runs the attack branch alone (the fallback solve).
-    Step loopGain (bool forceAttack, double y) const noexcept;
+    // One smoothing step for a candidate output level whose curve gain is given,
+    // without storing anything. forceAttack runs the attack branch alone (the
+    // fallback solve).
+    Step stepFromCurve (bool forceAttack, double curve) const noexcept;
+
+    // The power curve near the level where pow last ran: the binomial series of
+    // (1 + u)^e, e = 1 - ratio, and that level with its gain.
+    struct PowerSeries
+    {
+        static constexpr int terms = 6;
+        bool usable = false;
+        double binomial[terms] {};
+        double anchorLevel = 0.0; // 0: none yet
+        double inverseAnchorLevel = 0.0;
+        double anchorGain = 1.0;
+        double threshold = 0.0, ratio = 0.0, kneeStart = 0.0, kneeEnd = 0.0;
+    };
+    PowerSeries powerSeries;
+    void refreshPowerSeries() noexcept;
+    // The curve gain at level y.
+    double curveNear (PowerSeries& p, double y) const noexcept;
 
     // The gain that solves y = x * gain(y) for one sample, committed to the smoother.
-    double solve (double x) noexcept;
+    double solve (double x, PowerSeries& series) noexcept;
 };
 } // namespace vqx::dsp

@@ -123,7 +123,8 @@ void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
         // Shelves and kernel frame by frame, both channels in one register, so
         // the shelves' recursions overlap the bias loop. The bias of each frame
         // is the one left by the previous frame.
-        const __m128d driveV = _mm_set1_pd (drive), step = _mm_set1_pd (biasCoefficient);
+        const __m128d driveV = _mm_set1_pd (drive), outputScale = _mm_set1_pd (saturation::outputScale);
+        const __m128d step = _mm_set1_pd (saturation::outputScale * biasCoefficient);
         const __m128d p0 = _mm_set1_pd (preShelf.c0), p1 = _mm_set1_pd (preShelf.c1), p2 = _mm_set1_pd (preShelf.c2);
         const __m128d q0 = _mm_set1_pd (postShelf.c0), q1 = _mm_set1_pd (postShelf.c1), q2 = _mm_set1_pd (postShelf.c2);
         __m128d px = _mm_loadu_pd (preShelf.x1), py = _mm_loadu_pd (preShelf.y1);
@@ -135,8 +136,11 @@ void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
             const __m128d shelved = _mm_add_pd (_mm_add_pd (_mm_mul_pd (p0, x), _mm_mul_pd (p1, px)), _mm_mul_pd (p2, py));
             px = x;
             py = shelved;
-            const __m128d y = saturatePair (_mm_mul_pd (shelved, driveV), b);
-            b = _mm_add_pd (b, _mm_mul_pd (y, step));
+            // The bias takes the unscaled kernel with the output scale folded into its
+            // step: one multiplication less on the bias loop's path.
+            const __m128d t = saturationCurvePair (_mm_mul_pd (shelved, driveV), b);
+            const __m128d y = _mm_mul_pd (t, outputScale);
+            b = _mm_add_pd (b, _mm_mul_pd (t, step));
             const __m128d v = _mm_div_pd (y, driveV);
             const __m128d out = _mm_add_pd (_mm_add_pd (_mm_mul_pd (q0, v), _mm_mul_pd (q1, qx)), _mm_mul_pd (q2, qy));
             qx = v;
@@ -153,24 +157,15 @@ void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
 #endif
     {
         preShelf.process (io, frames);
+        const double step = saturation::outputScale * biasCoefficient;
         for (int i = 0; i < frames; ++i)
-        {
-            double* f = io + i * Channels;
-            if constexpr (Channels == 2)
+            for (int c = 0; c < Channels; ++c)
             {
-                const auto y = saturateStereo (f[0] * drive, f[1] * drive, bias[0], bias[1]);
-                bias[0] += y.left * biasCoefficient;
-                bias[1] += y.right * biasCoefficient;
-                f[0] = y.left / drive;
-                f[1] = y.right / drive;
+                double& f = io[i * Channels + c];
+                const double t = saturationCurve (f * drive, bias[c]);
+                bias[c] += t * step;
+                f = t * saturation::outputScale / drive;
             }
-            else
-            {
-                const double y = saturateMono (f[0] * drive, bias[0]);
-                bias[0] += y * biasCoefficient;
-                f[0] = y / drive;
-            }
-        }
         postShelf.process (io, frames);
     }
 

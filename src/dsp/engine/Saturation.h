@@ -22,33 +22,37 @@ struct SaturatedPair
     double right;
 };
 
-// Asymmetric soft saturation around the operating point b: zero at x = b,
-// slope about 1 there, no hard ceiling (rational tanh with linear tails).
-inline double saturateMono (double x, double b) noexcept
+// The kernel before its output scale: u from x and the operating point b, then the
+// rational tanh with linear tails. The bias loop runs through this on every sample,
+// so both polynomials are evaluated in Estrin's order (a shorter dependency chain).
+inline double saturationCurve (double x, double b) noexcept
 {
     using namespace saturation;
     const double square = (x * x - b * b) * quadratic;
     const double lin = (x - b) * linear;
     const double u = square + lin;
-    double t;
     if (u > knee)
-        t = (u - knee) * tailSlope + kneeValue;
-    else if (u < -knee)
-        t = (u + knee) * tailSlope - kneeValue;
-    else
-    {
-        const double o = u * u;
-        const double num = (((378.0 + o) * o + 17325.0) * o + 135135.0) * u;
-        const double den = ((28.0 * o + 3150.0) * o + 62370.0) * o + 135135.0;
-        t = num / den;
-    }
-    return t * outputScale;
+        return (u - knee) * tailSlope + kneeValue;
+    if (u < -knee)
+        return (u + knee) * tailSlope - kneeValue;
+    const double o = u * u;
+    const double o2 = o * o;
+    const double num = ((135135.0 + 17325.0 * o) + o2 * (378.0 + o)) * u;
+    const double den = (135135.0 + 62370.0 * o) + o2 * (3150.0 + 28.0 * o);
+    return num / den;
+}
+
+// Asymmetric soft saturation around the operating point b: zero at x = b,
+// slope about 1 there, no hard ceiling (rational tanh with linear tails).
+inline double saturateMono (double x, double b) noexcept
+{
+    return saturationCurve (x, b) * saturation::outputScale;
 }
 
 #if defined(__SSE2__)
-// Both channels in the two lanes of one register, with saturateMono's
+// Both channels in the two lanes of one register, with saturationCurve's
 // arithmetic per lane (the same results bit for bit).
-inline __m128d saturatePair (__m128d x, __m128d b) noexcept
+inline __m128d saturationCurvePair (__m128d x, __m128d b) noexcept
 {
     using namespace saturation;
     const __m128d square = _mm_mul_pd (_mm_sub_pd (_mm_mul_pd (x, x), _mm_mul_pd (b, b)), _mm_set1_pd (quadratic));
@@ -56,23 +60,31 @@ inline __m128d saturatePair (__m128d x, __m128d b) noexcept
     const __m128d u = _mm_add_pd (square, lin);
 
     const __m128d o = _mm_mul_pd (u, u);
-    __m128d num = _mm_add_pd (_mm_set1_pd (378.0), o);
-    num = _mm_add_pd (_mm_mul_pd (num, o), _mm_set1_pd (17325.0));
-    num = _mm_add_pd (_mm_mul_pd (num, o), _mm_set1_pd (135135.0));
-    num = _mm_mul_pd (num, u);
-    __m128d den = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (28.0), o), _mm_set1_pd (3150.0));
-    den = _mm_add_pd (_mm_mul_pd (den, o), _mm_set1_pd (62370.0));
-    den = _mm_add_pd (_mm_mul_pd (den, o), _mm_set1_pd (135135.0));
+    const __m128d o2 = _mm_mul_pd (o, o);
+    const __m128d c0 = _mm_set1_pd (135135.0);
+    const __m128d numLow = _mm_add_pd (c0, _mm_mul_pd (_mm_set1_pd (17325.0), o));
+    const __m128d numHigh = _mm_add_pd (_mm_set1_pd (378.0), o);
+    const __m128d num = _mm_mul_pd (_mm_add_pd (numLow, _mm_mul_pd (o2, numHigh)), u);
+    const __m128d denLow = _mm_add_pd (c0, _mm_mul_pd (_mm_set1_pd (62370.0), o));
+    const __m128d denHigh = _mm_add_pd (_mm_set1_pd (3150.0), _mm_mul_pd (_mm_set1_pd (28.0), o));
+    const __m128d den = _mm_add_pd (denLow, _mm_mul_pd (o2, denHigh));
     const __m128d rational = _mm_div_pd (num, den);
 
     const __m128d kneeV = _mm_set1_pd (knee);
-    const __m128d upper = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
-    const __m128d lower = _mm_sub_pd (_mm_mul_pd (_mm_add_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
     const __m128d isUpper = _mm_cmpgt_pd (u, kneeV);
     const __m128d isLower = _mm_cmplt_pd (u, _mm_sub_pd (_mm_setzero_pd(), kneeV));
-    __m128d t = _mm_or_pd (_mm_and_pd (isUpper, upper), _mm_andnot_pd (isUpper, rational));
-    t = _mm_or_pd (_mm_and_pd (isLower, lower), _mm_andnot_pd (isLower, t));
-    return _mm_mul_pd (t, _mm_set1_pd (outputScale));
+    // Usual levels stay inside the knees: no blend then on the bias loop's path.
+    if (_mm_movemask_pd (_mm_or_pd (isUpper, isLower)) == 0)
+        return rational;
+    const __m128d upper = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
+    const __m128d lower = _mm_sub_pd (_mm_mul_pd (_mm_add_pd (u, kneeV), _mm_set1_pd (tailSlope)), _mm_set1_pd (kneeValue));
+    const __m128d t = _mm_or_pd (_mm_and_pd (isUpper, upper), _mm_andnot_pd (isUpper, rational));
+    return _mm_or_pd (_mm_and_pd (isLower, lower), _mm_andnot_pd (isLower, t));
+}
+
+inline __m128d saturatePair (__m128d x, __m128d b) noexcept
+{
+    return _mm_mul_pd (saturationCurvePair (x, b), _mm_set1_pd (saturation::outputScale));
 }
 #endif
 

@@ -4,22 +4,9 @@ namespace vqx::dsp
 {
 void StereoCompressorSection::computeGainFrames (const double* sideChain, double* gain, int frames) noexcept
 {
-    MonoBlock left, right;
-    left.count = right.count = frames;
-    for (int i = 0; i < frames; ++i)
-    {
-        left.samples[i] = sideChain[2 * i] * inputGain;
-        right.samples[i] = sideChain[2 * i + 1] * inputGain;
-    }
-
-    MonoBlock levelL, levelR;
-    activeCompressors[0]->detect (left, levelL);
-    activeCompressors[1]->detect (right, levelR);
-
     MonoBlock mean, g;
     mean.count = g.count = frames;
-    for (int i = 0; i < frames; ++i)
-        mean.samples[i] = (levelL.samples[i] + levelR.samples[i]) * 0.5;
+    TesmarCompressor::detectLinked (*activeCompressors[0], *activeCompressors[1], sideChain, inputGain, mean);
     activeCompressors[0]->processGain (mean, g);
 
     for (int i = 0; i < frames; ++i)

@@ -130,6 +130,33 @@ TEST (Saturation, KernelValues)
         }
 }
 
+// The kernel evaluates its polynomials in a short-latency order; against the
+// plain nested form it may differ by rounding only.
+TEST (Saturation, KernelMatchesTheNestedFormToRounding)
+{
+    const auto nested = [] (double x, double b)
+    {
+        const double u = (x * x - b * b) * 14.678979967837043 + (x - b) * 23.51630155474819;
+        double t;
+        if (u > 5.187452781)
+            t = (u - 5.187452781) * 0.0003297531093614757 + 1.0000724063967288;
+        else if (u < -5.187452781)
+            t = (u + 5.187452781) * 0.0003297531093614757 - 1.0000724063967288;
+        else
+        {
+            const double o = u * u;
+            t = (((378.0 + o) * o + 17325.0) * o + 135135.0) * u / (((28.0 * o + 3150.0) * o + 62370.0) * o + 135135.0);
+        }
+        return t * 0.04252577546176272;
+    };
+    for (double x = -12.0; x <= 12.0; x += 0.013)
+        for (double b : { -0.3, 0.0, 0.004, 0.2 })
+        {
+            const double expected = nested (x, b);
+            EXPECT_NEAR (saturateMono (x, b), expected, 4e-16 + 1e-14 * std::abs (expected)) << x << " " << b;
+        }
+}
+
 TEST (Shelf, CoefficientsAt44100AndMutualInverse)
 {
     ShelfFilter<2> pre, post;

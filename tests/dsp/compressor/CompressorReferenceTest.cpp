@@ -1,0 +1,447 @@
+// The compressors' block loops (vector lanes, state in registers, split and fused
+// loops) against a plain sample-by-sample reference written here from the algorithm:
+// they may differ by rounding only.
+#include "dsp/compressor/TesmarCompressor.h"
+#include "dsp/compressor/TesmarCompressorFeedback.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <vector>
+
+namespace vqx::dsp
+{
+namespace
+{
+constexpr double kRate = 176400.0;
+
+// ---- reference: plain arithmetic on a compressor's own fields ----
+
+double sane (double x)
+{
+    if (! std::isfinite (x))
+        return 0.0;
+    return std::min (std::max (x, -TesmarCompressor::kMaxSideChain), TesmarCompressor::kMaxSideChain);
+}
+
+double biquad (BiquadSection& s, double x)
+{
+    const double y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 + s.a1 * s.y1 + s.a2 * s.y2;
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = y;
+    return y;
+}
+
+double onePoleStep (OnePole& p, double x)
+{
+    const double y = p.b0 * x + p.b1 * p.x1 + p.a1 * p.y1;
+    p.x1 = x;
+    p.y1 = y;
+    return y;
+}
+
+double weight (const LevelSmoother& s, double v)
+{
+    if (! (v > 0.0))
+        return 0.0;
+    if (v > s.blendRange)
+        return 1.0;
+    double w = 0.0;
+    for (int k = 7; k >= 0; --k)
+        w = w * v + s.blendCoefficients[k];
+    return w * std::pow (v, 8);
+}
+
+double blend (LevelSmoother& s, double x)
+{
+    const double wt = weight (s, x - s.state);
+    const double g = s.fallInputGain;
+    const double rise = s.riseBranch.b0 * x + s.riseBranch.b1 * s.riseBranch.x1 + s.riseBranch.a1 * s.riseBranch.y1;
+    const double fall = s.fallBranch.b0 * g * x + s.fallBranch.b1 * s.fallBranch.x1 + s.fallBranch.a1 * s.fallBranch.y1;
+    const double out = rise * wt + fall * (1.0 - wt);
+    s.riseBranch.x1 = x;
+    s.fallBranch.x1 = g * x;
+    s.riseBranch.y1 = s.fallBranch.y1 = s.state = out;
+    return out;
+}
+
+struct Stages
+{
+    double state, slowState, gain;
+};
+
+// One dual-stage step; forceAttack sets the weight to 1.
+Stages dualStage (const LevelSmoother& s, double t, bool forceAttack, bool requireState)
+{
+    const double h = s.state, l = s.slowState, k0 = s.attackCoefficient, k1 = s.releaseCoefficient;
+    const double c1 = s.slowAttackCoefficient, c2 = s.slowReleaseCoefficient, cp = s.fallInputGain;
+    double uL = 0.0, uH = 0.0;
+    if (cp != 0.0 && (! requireState || h + l != 0.0))
+    {
+        uL = cp * t * k1 / (c2 + k1);
+        uH = cp * t * c2 / (c2 + k1);
+    }
+    const double wt = forceAttack ? 1.0 : weight (s, t - (h + l));
+    const double b = c1 * (t - l) * wt;
+    const double lNext = l + c2 * (uL - l) * (1.0 - wt) + b;
+    const double hNext = h + k1 * (uH - h) * (1.0 - wt) + k0 * (s.fastShare * (t - l) - h) * wt - b;
+    return { hNext, lNext, 1.0 - (lNext + hNext) };
+}
+
+void meterUpdate (MeterFollower& m, double x)
+{
+    const double s = onePoleStep (m.smoothing, x);
+    const double u = m.invert ? 1.0 - s : s;
+    if (m.release.y1 > u)
+        m.release.y1 = m.release.b0 * u + m.release.b1 * m.release.x1 + m.release.a1 * m.release.y1;
+    else
+        m.release.y1 = u;
+    m.release.x1 = u;
+}
+
+void referenceDetect (TesmarCompressor& c, const MonoBlock& in, MonoBlock& level)
+{
+    level.count = in.count;
+    for (int i = 0; i < in.count; ++i)
+    {
+        double x = sane (in.samples[i]);
+        for (int s = 0; s < c.sideChainFilter.count; ++s)
+            x = biquad (c.sideChainFilter.sections[static_cast<size_t> (s)], x);
+        if (c.phaseRotatorOn)
+            for (int s = 0; s < c.phaseRotator.count; ++s)
+                x = biquad (c.phaseRotator.sections[static_cast<size_t> (s)], x);
+        x = biquad (c.detectorLowpass, std::abs (x));
+        x = biquad (c.detectorSmoother.postFilter, blend (c.detectorSmoother, x)) * c.levelGain;
+        level.samples[i] = x;
+        meterUpdate (c.detectorMeter, std::abs (x));
+    }
+}
+
+double curve (const TesmarCompressor& c, double x, bool usePower)
+{
+    if (usePower)
+        return c.powerCurve.gainAt (x);
+    return c.tableCurve.inverseRatio == 1.0 ? 1.0 : c.tableCurve.gainAt (x);
+}
+
+void meters (TesmarCompressor& c, double g)
+{
+    if (c.meterSpeed != 0)
+        meterUpdate (c.gainMeter, std::abs (g));
+    else
+        onePoleStep (c.slowMeter, g);
+}
+
+void referenceFeedForward (TesmarCompressor& c, const MonoBlock& level, MonoBlock& gain)
+{
+    gain.count = level.count;
+    auto& s = c.gainSmoother;
+    for (int i = 0; i < level.count; ++i)
+    {
+        const double t = 1.0 - curve (c, sane (level.samples[i]), c.curveKind != 0);
+        double r;
+        if (c.dualRelease)
+        {
+            const auto step = dualStage (s, t, false, false);
+            s.state = step.state;
+            s.slowState = step.slowState;
+            r = step.state + step.slowState;
+        }
+        else
+        {
+            r = blend (s, t);
+        }
+        gain.samples[i] = std::max (TesmarCompressor::kMinGain, 1.0 - biquad (s.postFilter, r));
+        meters (c, gain.samples[i]);
+    }
+}
+
+// The loop solve, step by step as the algorithm states it.
+void referenceFeedback (TesmarCompressorFeedback& c, const MonoBlock& level, MonoBlock& gain)
+{
+    gain.count = level.count;
+    auto& s = c.gainSmoother;
+    const bool usePower = c.curveKind == 0;
+    const auto evaluate = [&] (bool mode, double y)
+    {
+        const double t = 1.0 - curve (c, y, usePower);
+        if (c.dualRelease)
+            return dualStage (s, t, mode, true);
+        const double d = t - s.state;
+        const double wt = mode ? 1.0 : weight (s, d);
+        const double next = s.state + s.attackCoefficient * d * wt
+                            + s.releaseCoefficient * (s.fallInputGain * t - s.state) * (1.0 - wt);
+        return Stages { next, s.slowState, 1.0 - next };
+    };
+
+    for (int i = 0; i < level.count; ++i)
+    {
+        double x = level.samples[i];
+        if (std::isfinite (x) && x > TesmarCompressor::kMaxSideChain)
+            x = TesmarCompressor::kMaxSideChain;
+        const auto r = [&] (bool mode, double y) { return y - x * evaluate (mode, y).gain; };
+        const auto newton = [&] (bool mode, double y) { return y - r (mode, y) / ((r (mode, y + 1e-8) - r (mode, y)) / 1e-8); };
+
+        const double y0 = c.lastGain * x;
+        bool mode = false, done = false;
+        double found = y0;
+        if (r (false, y0) == 0.0)
+            done = true;
+        else
+        {
+            double y = y0, lastDelta = 0.0;
+            for (int n = 1; n <= 8 && ! done; ++n)
+            {
+                if (n > 1 && r (false, y) == 0.0)
+                {
+                    found = y;
+                    done = true;
+                    break;
+                }
+                const double next = newton (false, y);
+                const double delta = std::abs (next - y);
+                y = next;
+                if ((n == 1 && delta > 1.0) || (n > 1 && delta > lastDelta))
+                    break;
+                if (delta < 1e-7)
+                {
+                    found = y;
+                    done = true;
+                }
+                lastDelta = delta;
+            }
+        }
+        if (! done)
+        {
+            mode = true;
+            found = y0;
+            if (r (true, y0) != 0.0)
+            {
+                double y = y0;
+                for (int n = 1; n <= 8; ++n)
+                {
+                    const double next = newton (true, y);
+                    const double delta = std::abs (next - y);
+                    y = next;
+                    if (n == 8 || delta < 1e-7 || r (true, y) == 0.0)
+                        break;
+                }
+                found = y;
+            }
+        }
+
+        const auto step = evaluate (mode, found);
+        if (std::isfinite (step.gain) && std::isfinite (step.state) && std::isfinite (step.slowState))
+        {
+            s.state = step.state;
+            if (c.dualRelease)
+                s.slowState = step.slowState;
+            c.lastGain = std::max (TesmarCompressor::kMinGain, step.gain);
+        }
+        gain.samples[i] = c.lastGain;
+    }
+    for (int i = 0; i < gain.count; ++i)
+    {
+        gain.samples[i] = biquad (s.postFilter, gain.samples[i]);
+        meters (c, gain.samples[i]);
+    }
+}
+
+// ---- the comparison ----
+
+struct Style
+{
+    const char* name;
+    bool feedback;
+    bool dualRelease;
+    int softKnee;
+    int rotator;
+    double weight;
+    double coupling;
+    double ratio = 4.0;
+    double thresholdDb = -24.0;
+};
+
+void PrintTo (const Style& s, std::ostream* os) { *os << s.name; }
+
+void configure (TesmarCompressor& c, const Style& s, int meterSpeed)
+{
+    c.setSampleRate (kRate);
+    c.setSideChainFilter (1, s.rotator, 120.0 / kRate);
+    c.setTimes (0.004, 0.08, s.weight, s.coupling);
+    c.setCurve (0, s.softKnee, s.ratio, 0.5, std::exp (s.thresholdDb * kLn10Over20));
+    c.setDualRelease (s.dualRelease, 0.28, 9.7, 2.1);
+    c.setMeterSpeed (meterSpeed);
+    c.reset();
+}
+
+// Noise, bursts of noise with silence between, a burst at +20 dBFS, a stretch of
+// exact silence and a few broken samples.
+std::vector<double> signal (unsigned seed, size_t frames)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    std::vector<double> v (frames);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        const size_t part = i / 2048;
+        const double level = part % 4 == 0 ? 0.6 : part % 4 == 1 ? (i % 700 < 250 ? 0.9 : 0.02) : part % 4 == 2 ? 0.0 : 10.0;
+        v[i] = level * dist (rng);
+    }
+    v[3000] = std::nan ("");
+    v[3001] = HUGE_VAL;
+    return v;
+}
+
+// Relative, with a floor far below audibility for levels that decay toward zero in
+// silence (their last digits carry the rounding of every step before).
+bool close (double a, double b)
+{
+    return std::abs (a - b) <= 1e-9 * std::abs (b) + 1e-13;
+}
+
+class CompressorReference : public ::testing::TestWithParam<Style>
+{
+};
+
+TEST_P (CompressorReference, BlockLoopsMatchThePlainAlgorithm)
+{
+    const Style setup = GetParam();
+    for (int meterSpeed : { 0, 1 })
+    {
+        TesmarCompressorFeedback fbL, fbR, refFbL, refFbR;
+        TesmarCompressor ffL, ffR, refFfL, refFfR;
+        TesmarCompressor& left = setup.feedback ? static_cast<TesmarCompressor&> (fbL) : ffL;
+        TesmarCompressor& right = setup.feedback ? static_cast<TesmarCompressor&> (fbR) : ffR;
+        TesmarCompressor& refL = setup.feedback ? static_cast<TesmarCompressor&> (refFbL) : refFfL;
+        TesmarCompressor& refR = setup.feedback ? static_cast<TesmarCompressor&> (refFbR) : refFfR;
+        for (TesmarCompressor* c : { &left, &right, &refL, &refR })
+            configure (*c, setup, meterSpeed);
+
+        const auto inL = signal (1, 16384), inR = signal (2, 16384);
+        const int chunks[] = { 32, 7, 1, 32, 19 };
+        size_t pos = 0;
+        for (int k = 0; pos < inL.size(); ++k)
+        {
+            const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (chunks[k % 5]), inL.size() - pos));
+            MonoBlock l, r, levelL, levelR, refLevelL, refLevelR;
+            l.count = r.count = n;
+            for (int i = 0; i < n; ++i)
+            {
+                l.samples[i] = inL[pos + static_cast<size_t> (i)];
+                r.samples[i] = inR[pos + static_cast<size_t> (i)];
+            }
+
+            // Linked pair: both detectors side by side, the left gain computer on the mean.
+            TesmarCompressor::detectPair (left, right, l, r, levelL, levelR);
+            referenceDetect (refL, l, refLevelL);
+            referenceDetect (refR, r, refLevelR);
+
+            MonoBlock mean, refMean, gain, refGain;
+            mean.count = refMean.count = gain.count = refGain.count = n;
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_TRUE (close (levelL.samples[i], refLevelL.samples[i]))
+                    << setup.name << " frame " << pos + static_cast<size_t> (i) << ": " << levelL.samples[i] << " vs " << refLevelL.samples[i];
+                ASSERT_TRUE (close (levelR.samples[i], refLevelR.samples[i])) << setup.name << " frame " << pos + static_cast<size_t> (i);
+                mean.samples[i] = (levelL.samples[i] + levelR.samples[i]) * 0.5;
+                refMean.samples[i] = (refLevelL.samples[i] + refLevelR.samples[i]) * 0.5;
+            }
+            left.processGain (mean, gain);
+            if (setup.feedback)
+                referenceFeedback (refFbL, refMean, refGain);
+            else
+                referenceFeedForward (refL, refMean, refGain);
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE (close (gain.samples[i], refGain.samples[i]))
+                    << setup.name << " frame " << pos + static_cast<size_t> (i) << ": " << gain.samples[i] << " vs "
+                    << refGain.samples[i];
+
+            // A single detector runs the one-lane form of the same loops.
+            MonoBlock single;
+            right.detect (r, single);
+            referenceDetect (refR, r, refLevelR);
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE (close (single.samples[i], refLevelR.samples[i])) << setup.name;
+            pos += static_cast<size_t> (n);
+        }
+
+        for (auto [a, b] : { std::pair<TesmarCompressor*, TesmarCompressor*> { &left, &refL }, { &right, &refR } })
+        {
+            EXPECT_TRUE (close (a->getDetectorMeterLevel(), b->getDetectorMeterLevel())) << setup.name;
+            EXPECT_TRUE (close (a->getMeterGain(), b->getMeterGain())) << setup.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Styles, CompressorReference,
+                          ::testing::Values (Style { "feedForward", false, false, 0, 0, 1.0, 1.0 },
+                                             Style { "feedForwardDual", false, true, 1, 0, 0.4, 1.0 },
+                                             Style { "feedForwardRotator", false, false, 1, 1, 0.2, 0.0 },
+                                             Style { "feedForwardDualUncoupled", false, true, 0, 0, 0.0, 0.0 },
+                                             Style { "feedback", true, false, 1, 1, 0.8, 0.0 },
+                                             Style { "feedbackDual", true, true, 1, 0, 0.7, 0.0 },
+                                             Style { "feedbackDualCoupled", true, true, 0, 0, 0.6, 1.0 },
+                                             Style { "feedbackSteepLow", true, false, 1, 0, 0.3, 1.0, 10.9, -48.0 },
+                                             Style { "feedbackGentleHigh", true, true, 1, 0, 0.9, 0.0, 1.1, 0.0 },
+                                             Style { "feedForwardSteepLow", false, true, 1, 0, 0.5, 0.0, 10.9, -48.0 }),
+                          [] (const auto& param) { return std::string (param.param.name); });
+} // namespace
+} // namespace vqx::dsp
+
+namespace vqx::dsp
+{
+namespace
+{
+// The two lanes of a pair give each detector the numbers it gives on its own, bit for
+// bit, and the linked form their mean; detectors of different shapes (here the
+// rotator on one side only) too.
+TEST (CompressorPair, LanesGiveTheLevelsOfSingleDetectors)
+{
+    for (int rightRotator : { 0, 1 })
+    {
+        TesmarCompressor left, right, soloLeft, soloRight, linkedLeft, linkedRight;
+        for (auto* c : { &left, &soloLeft, &linkedLeft })
+            configure (*c, Style { "left", false, false, 0, 0, 1.0, 1.0 }, 1);
+        for (auto* c : { &right, &soloRight, &linkedRight })
+            configure (*c, Style { "right", false, false, 1, rightRotator, 0.3, 0.0 }, 1);
+        const double trim = 0.7;
+
+        const auto inL = signal (3, 4096), inR = signal (4, 4096);
+        for (size_t pos = 0; pos < inL.size(); pos += 32)
+        {
+            MonoBlock l, r, levelL, levelR, soloL, soloR;
+            l.count = r.count = 32;
+            std::copy (inL.begin() + static_cast<long> (pos), inL.begin() + static_cast<long> (pos + 32), l.samples);
+            std::copy (inR.begin() + static_cast<long> (pos), inR.begin() + static_cast<long> (pos + 32), r.samples);
+            double frames[64];
+            for (int i = 0; i < 32; ++i)
+            {
+                frames[2 * i] = l.samples[i];
+                frames[2 * i + 1] = r.samples[i];
+                l.samples[i] *= trim;
+                r.samples[i] *= trim;
+            }
+            MonoBlock mean;
+            mean.count = 32;
+            TesmarCompressor::detectLinked (linkedLeft, linkedRight, frames, trim, mean);
+            TesmarCompressor::detectPair (left, right, l, r, levelL, levelR);
+            soloLeft.detect (l, soloL);
+            soloRight.detect (r, soloR);
+            for (int i = 0; i < 32; ++i)
+            {
+                ASSERT_EQ (levelL.samples[i], soloL.samples[i]) << rightRotator;
+                ASSERT_EQ (levelR.samples[i], soloR.samples[i]) << rightRotator;
+                ASSERT_EQ (mean.samples[i], (soloL.samples[i] + soloR.samples[i]) * 0.5) << rightRotator;
+            }
+        }
+        EXPECT_EQ (left.getDetectorMeterLevel(), soloLeft.getDetectorMeterLevel());
+        EXPECT_EQ (right.getDetectorMeterLevel(), soloRight.getDetectorMeterLevel());
+    }
+}
+} // namespace
+} // namespace vqx::dsp
