@@ -287,15 +287,11 @@ void detectLanes (TesmarCompressor* const (&c)[N], Input&& input, Output&& outpu
             work[j] = lp.stepShortPath (lanes::abs (work[j]));
     }
 
-    // The blend in a loop of its own: a mispredicted blend branch then replays only
-    // the blend, not the filters around it.
-    VQX_UNROLL_2
-    for (int j = 0; j < n; ++j)
-        work[j] = sm.step (work[j]);
+    // Blend, post-filter and meter in one loop: their recursions overlap.
     VQX_UNROLL_2
     for (int j = 0; j < n; ++j)
     {
-        const Vec<N> out = pf.stepShortPath (work[j]) * levelGain;
+        const Vec<N> out = pf.stepShortPath (sm.step (work[j])) * levelGain;
         output (j, out);
         mt.update (lanes::abs (out));
     }
