@@ -28,16 +28,15 @@ struct SaturatedPair
 inline double saturationCurve (double x, double b) noexcept
 {
     using namespace saturation;
-    const double square = (x * x - b * b) * quadratic;
-    const double lin = (x - b) * linear;
-    const double u = square + lin;
+    // (x^2 - b^2) q + (x - b) l factored so that b enters late: zero exactly at x = b.
+    const double u = (x - b) * ((x * quadratic + linear) + b * quadratic);
     if (u > knee)
         return (u - knee) * tailSlope + kneeValue;
     if (u < -knee)
         return (u + knee) * tailSlope - kneeValue;
     const double o = u * u;
     const double o2 = o * o;
-    const double num = ((135135.0 + 17325.0 * o) + o2 * (378.0 + o)) * u;
+    const double num = (135135.0 + 17325.0 * o) * u + o2 * ((378.0 + o) * u);
     const double den = (135135.0 + 62370.0 * o) + o2 * (3150.0 + 28.0 * o);
     return num / den;
 }
@@ -55,16 +54,16 @@ inline double saturateMono (double x, double b) noexcept
 inline __m128d saturationCurvePair (__m128d x, __m128d b) noexcept
 {
     using namespace saturation;
-    const __m128d square = _mm_mul_pd (_mm_sub_pd (_mm_mul_pd (x, x), _mm_mul_pd (b, b)), _mm_set1_pd (quadratic));
-    const __m128d lin = _mm_mul_pd (_mm_sub_pd (x, b), _mm_set1_pd (linear));
-    const __m128d u = _mm_add_pd (square, lin);
+    const __m128d q = _mm_set1_pd (quadratic);
+    const __m128d slope = _mm_add_pd (_mm_add_pd (_mm_mul_pd (x, q), _mm_set1_pd (linear)), _mm_mul_pd (b, q));
+    const __m128d u = _mm_mul_pd (_mm_sub_pd (x, b), slope);
 
     const __m128d o = _mm_mul_pd (u, u);
     const __m128d o2 = _mm_mul_pd (o, o);
     const __m128d c0 = _mm_set1_pd (135135.0);
     const __m128d numLow = _mm_add_pd (c0, _mm_mul_pd (_mm_set1_pd (17325.0), o));
     const __m128d numHigh = _mm_add_pd (_mm_set1_pd (378.0), o);
-    const __m128d num = _mm_mul_pd (_mm_add_pd (numLow, _mm_mul_pd (o2, numHigh)), u);
+    const __m128d num = _mm_add_pd (_mm_mul_pd (numLow, u), _mm_mul_pd (o2, _mm_mul_pd (numHigh, u)));
     const __m128d denLow = _mm_add_pd (c0, _mm_mul_pd (_mm_set1_pd (62370.0), o));
     const __m128d denHigh = _mm_add_pd (_mm_set1_pd (3150.0), _mm_mul_pd (_mm_set1_pd (28.0), o));
     const __m128d den = _mm_add_pd (denLow, _mm_mul_pd (o2, denHigh));
