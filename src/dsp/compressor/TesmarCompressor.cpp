@@ -232,7 +232,7 @@ void runCascadeLanes (BiquadCascade* const (&cascades)[N], Vec<N>* data, int n) 
 template <int N, class Input, class Output>
 void detectLanes (TesmarCompressor* const (&c)[N], Input&& input, Output&& output, int n) noexcept
 {
-    Vec<N> work[kBlockCapacity];
+    Vec<N> work[TesmarCompressor::kLongCapacity];
     for (int j = 0; j < n; ++j)
         work[j] = lanes::finiteClipped (input (j), TesmarCompressor::kMaxSideChain);
 
@@ -344,46 +344,62 @@ void TesmarCompressor::detectPair (TesmarCompressor& left, TesmarCompressor& rig
 void TesmarCompressor::detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
                                      double inputGain, MonoBlock& mean) noexcept
 {
-    const int n = std::clamp (mean.count, 0, kBlockCapacity);
+    mean.count = std::clamp (mean.count, 0, kBlockCapacity);
+    detectLinked (left, right, sideChain, inputGain, mean.samples, mean.count);
+}
+
+void TesmarCompressor::detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
+                                     double inputGain, double* mean, int count) noexcept
+{
+    const int n = std::clamp (count, 0, kLongCapacity);
     if (! sameDetectorShape (left, right))
     {
-        MonoBlock l, r, levelL, levelR;
-        l.count = r.count = n;
-        for (int j = 0; j < n; ++j)
+        // Block by block: the detectors carry their state from one block to the next.
+        for (int start = 0; start < n; start += kBlockCapacity)
         {
-            l.samples[j] = sideChain[2 * j] * inputGain;
-            r.samples[j] = sideChain[2 * j + 1] * inputGain;
+            const int m = std::min (kBlockCapacity, n - start);
+            MonoBlock l, r, levelL, levelR;
+            l.count = r.count = m;
+            for (int j = 0; j < m; ++j)
+            {
+                l.samples[j] = sideChain[2 * (start + j)] * inputGain;
+                r.samples[j] = sideChain[2 * (start + j) + 1] * inputGain;
+            }
+            left.detect (l, levelL);
+            right.detect (r, levelR);
+            for (int j = 0; j < m; ++j)
+                mean[start + j] = (levelL.samples[j] + levelR.samples[j]) * 0.5;
         }
-        left.detect (l, levelL);
-        right.detect (r, levelR);
-        for (int j = 0; j < n; ++j)
-            mean.samples[j] = (levelL.samples[j] + levelR.samples[j]) * 0.5;
         return;
     }
     TesmarCompressor* const pair[2] = { &left, &right };
     const Vec<2> trim = Vec<2>::splat (inputGain);
     detectLanes<2> (
         pair, [&] (int j) { return Vec<2>::load (sideChain + 2 * j) * trim; },
-        [&] (int j, Vec<2> v) { mean.samples[j] = (v.lane (0) + v.lane (1)) * 0.5; }, n);
+        [&] (int j, Vec<2> v) { mean[j] = (v.lane (0) + v.lane (1)) * 0.5; }, n);
 }
 
 void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noexcept
 {
-    const int n = std::clamp (level.count, 0, kBlockCapacity);
-    gain.count = n;
+    gain.count = std::clamp (level.count, 0, kBlockCapacity);
+    processGainSamples (level.samples, gain.samples, gain.count);
+}
+
+void TesmarCompressor::processGainSamples (const double* level, double* out, int count) noexcept
+{
+    const int n = std::clamp (count, 0, kLongCapacity);
     const bool usePower = curveKind != 0;
     LevelSmoother& gs = gainSmoother;
     BiquadSection* const post[1] = { &gs.postFilter };
     lanes::SectionLanes<1> pf (post);
-    double* const out = gain.samples;
 
     // The curve first, in a loop of its own: it does not depend on the smoother, and
     // a mispredicted blend branch then does not replay it.
     if (! usePower && tableCurve.inverseRatio != 1.0)
     {
-        double x[kBlockCapacity] {};
+        double x[kLongCapacity] {};
         for (int i = 0; i < n; ++i)
-            x[i] = saneSample (level.samples[i]);
+            x[i] = saneSample (level[i]);
         tableCurve.gainBlock (x, out, n);
         for (int i = 0; i < n; ++i)
             out[i] = 1.0 - out[i];
@@ -391,7 +407,7 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     else
     {
         for (int i = 0; i < n; ++i)
-            out[i] = 1.0 - curveGain (saneSample (level.samples[i]), usePower);
+            out[i] = 1.0 - curveGain (saneSample (level[i]), usePower);
     }
 
     if (! dualRelease)

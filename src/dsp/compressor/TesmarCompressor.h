@@ -22,6 +22,10 @@ public:
     // The smallest gain a compressor hands out.
     static constexpr double kMinGain = 0.000001;
 
+    // The most samples detectLinked and processGainSamples take in one call: a host
+    // block at the highest oversampling factor, so it needs one call, not four.
+    static constexpr int kLongCapacity = 4 * kMaxBlockFrames;
+
     // Side-chain samples and levels beyond this (+120 dBFS) are clipped to it, and
     // non-finite ones count as silence, so that one broken sample cannot poison the
     // filters or duck the signal.
@@ -62,6 +66,12 @@ public:
     // frames trimmed by inputGain; mean.count frames. The same numbers as detectPair.
     static void detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
                               double inputGain, MonoBlock& mean) noexcept;
+    // The same into mean[0 ... n), n <= kLongCapacity.
+    static void detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
+                              double inputGain, double* mean, int n) noexcept;
+    // This class's own processGain on raw samples, n <= kLongCapacity (not virtual:
+    // derived gain computers do not pass through here).
+    void processGainSamples (const double* level, double* gain, int n) noexcept;
     // May grow the cascades on the first calls (allocates then).
     void setSideChainFilter (int highPassOn, int phaseRotatorOn, double normalisedFrequency);
     void setDualRelease (bool on, double t1, double pct, double t2);

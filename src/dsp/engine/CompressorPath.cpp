@@ -178,8 +178,11 @@ void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, con
         runCascade (liveUpFilter, up, factor * frames);
 
         double gains[Channels * maxFrames * maxFactor];
-        for (int k = 0; k < factor; ++k)
-            sectionGain (up + static_cast<std::size_t> (k) * n, gains + static_cast<std::size_t> (k) * n, frames);
+        if constexpr (Channels == 2)
+            sectionGain (up, gains, factor * frames);
+        else
+            for (int k = 0; k < factor; ++k)
+                sectionGain (up + static_cast<std::size_t> (k) * n, gains + static_cast<std::size_t> (k) * n, frames);
 
         // The gain is linked: one channel of reduction stands for all of them.
         double reduction[maxFrames * maxFactor];
@@ -223,10 +226,22 @@ void CompressorPath<Channels, Section, LiveFilter>::processOversampled (double* 
 
     const std::size_t total = static_cast<std::size_t> (factor) * n;
     std::copy (upsampled, upsampled + total, processed);
-    for (int k = 0; k < factor; ++k)
+    if constexpr (Channels == 2)
     {
-        double* block = processed + static_cast<std::size_t> (k) * n;
-        runSection (block, externalSideChain ? sideChainUp + static_cast<std::size_t> (k) * n : block, frames);
+        // Every block's gain in one call: each block's side chain is read before
+        // any block changes.
+        double gain[Channels * maxFrames * maxFactor];
+        sectionGain (externalSideChain ? sideChainUp : processed, gain, factor * frames);
+        for (int k = 0; k < factor; ++k)
+            section.applyGainFrames (processed + static_cast<std::size_t> (k) * n, gain + static_cast<std::size_t> (k) * n, frames);
+    }
+    else
+    {
+        for (int k = 0; k < factor; ++k)
+        {
+            double* block = processed + static_cast<std::size_t> (k) * n;
+            runSection (block, externalSideChain ? sideChainUp + static_cast<std::size_t> (k) * n : block, frames);
+        }
     }
 
     // Only the section's change goes through the decimator; the dry signal is added back exactly.
