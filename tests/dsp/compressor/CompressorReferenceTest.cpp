@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -441,6 +442,55 @@ TEST (CompressorPair, LanesGiveTheLevelsOfSingleDetectors)
         }
         EXPECT_EQ (left.getDetectorMeterLevel(), soloLeft.getDetectorMeterLevel());
         EXPECT_EQ (right.getDetectorMeterLevel(), soloRight.getDetectorMeterLevel());
+    }
+}
+
+// One long call of the linked detector and the gain computer (a whole oversampled host
+// block) gives the numbers and states of block-sized calls, for either detector shape,
+// release form and meter speed, and for lengths that do not divide into blocks.
+TEST (CompressorPair, LongCallsMatchBlockCalls)
+{
+    for (int rightRotator : { 0, 1 })
+    {
+        TesmarCompressor longL, longR, blockL, blockR;
+        for (auto* c : { &longL, &blockL })
+            configure (*c, Style { "left", false, rightRotator == 1, 0, 0, 1.0, 1.0 }, rightRotator);
+        for (auto* c : { &longR, &blockR })
+            configure (*c, Style { "right", false, false, 1, rightRotator, 0.3, 0.0 }, 1);
+        const double trim = 0.7;
+        const auto inL = signal (5, 4096), inR = signal (6, 4096);
+
+        size_t pos = 0;
+        for (int n : { 128, 75, 1, 128, 33, 127 })
+        {
+            double frames[2 * TesmarCompressor::kLongCapacity];
+            for (int i = 0; i < n; ++i)
+            {
+                frames[2 * i] = inL[pos + static_cast<size_t> (i)];
+                frames[2 * i + 1] = inR[pos + static_cast<size_t> (i)];
+            }
+            pos += static_cast<size_t> (n);
+
+            double mean[TesmarCompressor::kLongCapacity], gain[TesmarCompressor::kLongCapacity];
+            TesmarCompressor::detectLinked (longL, longR, frames, trim, mean, n);
+            longL.processGainSamples (mean, gain, n);
+
+            for (int start = 0; start < n; start += 32)
+            {
+                MonoBlock m, g;
+                m.count = std::min (32, n - start);
+                TesmarCompressor::detectLinked (blockL, blockR, frames + 2 * start, trim, m);
+                blockL.processGain (m, g);
+                for (int i = 0; i < m.count; ++i)
+                {
+                    ASSERT_EQ (mean[start + i], m.samples[i]) << rightRotator << " " << n;
+                    ASSERT_EQ (gain[start + i], g.samples[i]) << rightRotator << " " << n;
+                }
+            }
+        }
+        EXPECT_EQ (longL.getDetectorMeterLevel(), blockL.getDetectorMeterLevel());
+        EXPECT_EQ (longR.getDetectorMeterLevel(), blockR.getDetectorMeterLevel());
+        EXPECT_EQ (longL.getMeterGain(), blockL.getMeterGain());
     }
 }
 } // namespace
