@@ -13,7 +13,9 @@ class SettingsXmlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+        // Inside this process's own HOME: the shared temp folder would let
+        // parallel test processes pick and delete the same directory.
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                      .getNonexistentChildFile ("settings-xml", "", false);
         ASSERT_TRUE (folder.createDirectory());
     }
