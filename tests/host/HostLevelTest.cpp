@@ -228,6 +228,32 @@ TEST_P (HostLevel, ReportedLatencyIsTheMeasuredDelayBitForBit)
     }
 }
 
+// Every block size a host may use, from single frames to large buffers,
+// gives the same bit-exact delayed signal.
+TEST_P (HostLevel, NeutralAudioIsBitExactAtEveryRateAndBlockSize)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (const int block : { 1, 32, 64, 512, 4096 })
+        {
+            SCOPED_TRACE (::testing::Message() << rate << " Hz, block " << block);
+            auto plugin = start (neutral ("Precise"), rate, block);
+            ASSERT_NE (plugin, nullptr);
+
+            const int frames = 8192;
+            const auto input = noise (2, frames, 11, 0.1f);
+            auto audio = input;
+            run (*plugin, audio, block);
+
+            const int latency = plugin->getLatencySamples();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < frames; ++i)
+                    ASSERT_EQ (audio[(size_t) ch][(size_t) i], i >= latency ? input[(size_t) ch][(size_t) (i - latency)] : 0.0f)
+                        << "channel " << ch << " frame " << i;
+        }
+    }
+}
+
 TEST_P (HostLevel, QualityChangeWhileProcessingReachesTheHostAtTheNextPrepare)
 {
     auto plugin = start (neutral ("Precise"), 44100.0, 256);
