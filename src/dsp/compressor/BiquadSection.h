@@ -71,4 +71,17 @@ struct alignas (16) BiquadSection
         x1 = sx1; x2 = sx2; y1 = sy1; y2 = sy2;
     }
 };
+
+// Output of a section settled on the constant input x, for prefilling a
+// cascade; false when there is nothing to settle (x is 0 or a pole sits at DC).
+template <typename Section>
+inline bool settledOutput (const Section& sec, double x, double& y) noexcept
+{
+    const double den = 1.0 - sec.a1 - sec.a2;
+    if (x == 0.0 || den == 0.0)
+        return false;
+    y = (sec.b0 + sec.b1 + sec.b2) * x / den;
+    return true;
+}
+
 } // namespace vqx::dsp

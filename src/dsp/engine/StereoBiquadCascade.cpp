@@ -144,10 +144,9 @@ void StereoBiquadCascade::prefill (double x) noexcept
     for (int s = 0; s < count; ++s)
     {
         auto& sec = sections[static_cast<std::size_t> (s)];
-        const double den = 1.0 - sec.a1 - sec.a2;
-        if (x != 0.0 && den != 0.0)
+        double y = 0.0;
+        if (settledOutput (sec, x, y))
         {
-            const double y = (sec.b0 + sec.b1 + sec.b2) * x / den;
             sec.x1L = sec.x1R = sec.x2L = sec.x2R = x;
             sec.y1L = sec.y1R = sec.y2L = sec.y2R = y;
         }
