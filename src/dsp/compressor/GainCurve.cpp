@@ -1,4 +1,5 @@
 #include "dsp/compressor/GainCurve.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/compressor/LaneVector.h"
 
@@ -117,6 +118,7 @@ void TableGainCurve::design (bool softKnee, double thresholdGain, double knee, d
     slowFrom = std::min ({ breakpoint, holds[0].start, holds[1].start });
 }
 
+VQX_TARGET_CLONES
 void TableGainCurve::gainBlock (const double* x, double* gain, int n) const noexcept
 {
     using V = lanes::Vec<2>;

@@ -1,4 +1,5 @@
 #include "dsp/compressor/TesmarCompressor.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/compressor/FilterDesigns.h"
 #include "dsp/compressor/FilterLanes.h"
@@ -182,7 +183,7 @@ using lanes::Vec;
 // C consecutive sections of each lane's cascade, sample by sample with the state in
 // registers: each section sees the inputs it would see filtering the block on its own.
 template <int N, int C>
-void runSectionsFused (BiquadSection* const (&first)[N], Vec<N>* data, int n) noexcept
+VQX_ALWAYS_INLINE void runSectionsFused (BiquadSection* const (&first)[N], Vec<N>* data, int n) noexcept
 {
     lanes::SectionLanes<N> sec[C];
     for (int s = 0; s < C; ++s)
@@ -210,7 +211,7 @@ void runSectionsFused (BiquadSection* const (&first)[N], Vec<N>* data, int n) no
 }
 
 template <int N>
-void runCascadeLanes (BiquadCascade* const (&cascades)[N], Vec<N>* data, int n) noexcept
+VQX_ALWAYS_INLINE void runCascadeLanes (BiquadCascade* const (&cascades)[N], Vec<N>* data, int n) noexcept
 {
     const int count = cascades[0]->count;
     for (int s = 0; s < count; s += 2)
@@ -230,7 +231,7 @@ void runCascadeLanes (BiquadCascade* const (&cascades)[N], Vec<N>* data, int n) 
 // input (j) gives the side-chain samples of frame j, output (j, levels) takes the
 // detector levels.
 template <int N, class Input, class Output>
-void detectLanes (TesmarCompressor* const (&c)[N], Input&& input, Output&& output, int n) noexcept
+VQX_ALWAYS_INLINE void detectLanes (TesmarCompressor* const (&c)[N], Input&& input, Output&& output, int n) noexcept
 {
     Vec<N> work[TesmarCompressor::kLongCapacity];
     for (int j = 0; j < n; ++j)
@@ -302,6 +303,60 @@ void detectLanes (TesmarCompressor* const (&c)[N], Input&& input, Output&& outpu
     mt.store();
 }
 
+// Runs body (step) with the gain smoother, post-filter and gain meter held in
+// registers; step (t) turns one target reduction into the floored gain and updates
+// the meter. Smoothing, post-filter and meter share one loop, so their recursions
+// overlap.
+template <class Body>
+VQX_ALWAYS_INLINE void runGainStages (TesmarCompressor& c, Body&& body) noexcept
+{
+    LevelSmoother& gs = c.gainSmoother;
+    BiquadSection* const post[1] = { &gs.postFilter };
+    lanes::SectionLanes<1> pf (post);
+    const auto withMeter = [&] (auto&& smooth)
+    {
+        const auto finish = [&] (auto&& meter)
+        {
+            body ([&] (double t)
+            {
+                const double g = std::max (TesmarCompressor::kMinGain, 1.0 - pf.stepShortPath ({ smooth (t) }).v);
+                meter (g);
+                return g;
+            });
+        };
+        if (c.meterSpeed != 0)
+        {
+            MeterFollower* const meter[1] = { &c.gainMeter };
+            lanes::MeterLanes<1> m (meter);
+            finish ([&m] (double g) { m.update ({ std::abs (g) }); });
+            m.store();
+        }
+        else
+        {
+            OnePole* const pole[1] = { &c.slowMeter };
+            lanes::OnePoleLanes<1> m (pole);
+            finish ([&m] (double g) { m.step ({ g }); });
+            m.store (pole);
+        }
+    };
+    if (! c.dualRelease)
+    {
+        LevelSmoother* const smoother[1] = { &gs };
+        lanes::SmootherLanes<1> sm (smoother);
+        withMeter ([&sm] (double t) { return sm.step ({ t }).v; });
+        sm.store (smoother);
+    }
+    else
+    {
+        // The dual-stage step with the smoother's stages in locals.
+        double h = gs.state, l = gs.slowState;
+        withMeter ([&gs, &h, &l] (double t) { return gs.dualStageStep (t, h, l); });
+        gs.state = h;
+        gs.slowState = l;
+    }
+    pf.store (post);
+}
+
 bool sameDetectorShape (const TesmarCompressor& a, const TesmarCompressor& b) noexcept
 {
     return a.sideChainFilter.count == b.sideChainFilter.count && a.phaseRotatorOn == b.phaseRotatorOn
@@ -309,6 +364,7 @@ bool sameDetectorShape (const TesmarCompressor& a, const TesmarCompressor& b) no
 }
 } // namespace
 
+VQX_TARGET_CLONES
 void TesmarCompressor::detect (const MonoBlock& input, MonoBlock& level) noexcept
 {
     const int n = std::clamp (input.count, 0, kBlockCapacity);
@@ -319,6 +375,7 @@ void TesmarCompressor::detect (const MonoBlock& input, MonoBlock& level) noexcep
         [&level] (int j, Vec<1> v) { level.samples[j] = v.v; }, n);
 }
 
+VQX_TARGET_CLONES
 void TesmarCompressor::detectPair (TesmarCompressor& left, TesmarCompressor& right, const MonoBlock& inputL,
                                    const MonoBlock& inputR, MonoBlock& levelL, MonoBlock& levelR) noexcept
 {
@@ -348,6 +405,7 @@ void TesmarCompressor::detectLinked (TesmarCompressor& left, TesmarCompressor& r
     detectLinked (left, right, sideChain, inputGain, mean.samples, mean.count);
 }
 
+VQX_TARGET_CLONES
 void TesmarCompressor::detectLinked (TesmarCompressor& left, TesmarCompressor& right, const double* sideChain,
                                      double inputGain, double* mean, int count) noexcept
 {
@@ -385,13 +443,11 @@ void TesmarCompressor::processGain (const MonoBlock& level, MonoBlock& gain) noe
     processGainSamples (level.samples, gain.samples, gain.count);
 }
 
+VQX_TARGET_CLONES
 void TesmarCompressor::processGainSamples (const double* level, double* out, int count) noexcept
 {
     const int n = std::clamp (count, 0, kLongCapacity);
     const bool usePower = curveKind != 0;
-    LevelSmoother& gs = gainSmoother;
-    BiquadSection* const post[1] = { &gs.postFilter };
-    lanes::SectionLanes<1> pf (post);
 
     // The curve first, in a loop of its own: it does not depend on the smoother, and
     // a mispredicted blend branch then does not replay it.
@@ -410,51 +466,12 @@ void TesmarCompressor::processGainSamples (const double* level, double* out, int
             out[i] = 1.0 - curveGain (saneSample (level[i]), usePower);
     }
 
-    if (! dualRelease)
-    {
-        LevelSmoother* const smoother[1] = { &gs };
-        lanes::SmootherLanes<1> sm (smoother);
-        VQX_UNROLL_2
-        for (int i = 0; i < n; ++i)
-            out[i] = sm.step ({ out[i] }).v;
-        sm.store (smoother);
-    }
-    else
-    {
-        // The dual-stage step with the smoother's stages in locals.
-        double h = gs.state, l = gs.slowState;
-        VQX_UNROLL_2
-        for (int i = 0; i < n; ++i)
-            out[i] = gs.dualStageStep (out[i], h, l);
-        gs.state = h;
-        gs.slowState = l;
-    }
-
-    // Post-filter, floor and meter in one loop.
-    const auto finish = [&] (auto&& meter)
+    runGainStages (*this, [&] (auto&& step)
     {
         VQX_UNROLL_2
         for (int i = 0; i < n; ++i)
-        {
-            out[i] = std::max (kMinGain, 1.0 - pf.stepShortPath ({ out[i] }).v);
-            meter (out[i]);
-        }
-    };
-    if (meterSpeed != 0)
-    {
-        MeterFollower* const meter[1] = { &gainMeter };
-        lanes::MeterLanes<1> m (meter);
-        finish ([&m] (double g) { m.update ({ std::abs (g) }); });
-        m.store();
-    }
-    else
-    {
-        OnePole* const pole[1] = { &slowMeter };
-        lanes::OnePoleLanes<1> m (pole);
-        finish ([&m] (double g) { m.step ({ g }); });
-        m.store (pole);
-    }
-    pf.store (post);
+            out[i] = step (out[i]);
+    });
 }
 
 void TesmarCompressor::updateGainMeters (const MonoBlock& gain) noexcept

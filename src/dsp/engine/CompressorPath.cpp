@@ -1,4 +1,5 @@
 #include "dsp/engine/CompressorPath.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/compressor/VectorOps.h"
 #include "dsp/engine/LinearFade.h"
@@ -157,6 +158,7 @@ void CompressorPath<Channels, Section, LiveFilter>::runSection (double* block, c
 }
 
 template <int Channels, class Section, class LiveFilter>
+VQX_TARGET_CLONES
 void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, const double* sideChain, int frames) noexcept
 {
     const auto n = static_cast<std::size_t> (frames * Channels);
@@ -201,6 +203,7 @@ void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, con
 }
 
 template <int Channels, class Section, class LiveFilter>
+VQX_TARGET_CLONES
 void CompressorPath<Channels, Section, LiveFilter>::processOversampled (double* io, const double* sideChain, int frames,
                                                                        bool externalSideChain) noexcept
 {
@@ -298,6 +301,7 @@ void CompressorPath<Channels, Section, LiveFilter>::processFrames (double* io, c
 }
 
 template <int Channels, class Section, class LiveFilter>
+VQX_TARGET_CLONES
 void CompressorPath<Channels, Section, LiveFilter>::crossfadeBypassFrames (const double* dry, double* io, int frames) noexcept
 {
     const auto n = static_cast<std::size_t> (frames * Channels);

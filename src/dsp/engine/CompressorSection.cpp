@@ -1,4 +1,5 @@
 #include "dsp/engine/CompressorSection.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/compressor/VectorOps.h"
 #include "dsp/engine/LinearFade.h"
@@ -64,6 +65,7 @@ void CompressorSection<Channels>::setDualRelease (bool on, double t1, double pct
 }
 
 template <int Channels>
+VQX_TARGET_CLONES
 void CompressorSection<Channels>::applyGainFrames (double* io, const double* gain, int frames) noexcept
 {
     const auto n = static_cast<std::size_t> (frames * Channels);
@@ -111,6 +113,7 @@ void CompressorSection<Channels>::applyGainFrames (double* io, const double* gai
 }
 
 template <int Channels>
+VQX_TARGET_CLONES
 void CompressorSection<Channels>::saturate (double* io, int frames) noexcept
 {
     const auto n = static_cast<std::size_t> (frames * Channels);

@@ -1,4 +1,5 @@
 #include "dsp/engine/DelayLine.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,6 +68,7 @@ void FrameDelayLine<Width>::clear() noexcept
 }
 
 template <int Width>
+VQX_TARGET_CLONES
 void FrameDelayLine<Width>::process (double* io, int count) noexcept
 {
     if (length == 0)

@@ -1,4 +1,5 @@
 #include "dsp/engine/HalfBandFilter.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/engine/HalfBandKernels.h"
 
@@ -144,6 +145,7 @@ void HalfBandFilter::interpolate (const double* input, double* output, unsigned 
     wrap (base, count);
 }
 
+VQX_TARGET_CLONES
 void HalfBandFilter::interpolateStereo (const double* input, double* output, unsigned count) noexcept
 {
     if (channels == 2)
@@ -152,6 +154,7 @@ void HalfBandFilter::interpolateStereo (const double* input, double* output, uns
         interpolate<1> (input, output, count);
 }
 
+VQX_TARGET_CLONES
 void HalfBandFilter::interpolateMono (const double* input, double* output, unsigned count) noexcept
 {
     interpolateStereo (input, output, count);
@@ -179,6 +182,7 @@ void HalfBandFilter::decimate (HalfBandDecimator& stage, const double* input, do
     wrap (base, count);
 }
 
+VQX_TARGET_CLONES
 void HalfBandFilter::decimateStereo (HalfBandDecimator& stage, const double* input, double* output, unsigned count) noexcept
 {
     if (stage.filter.channels == 2)
@@ -187,6 +191,7 @@ void HalfBandFilter::decimateStereo (HalfBandDecimator& stage, const double* inp
         stage.filter.decimate<1> (stage, input, output, count);
 }
 
+VQX_TARGET_CLONES
 void HalfBandFilter::decimateMono (HalfBandDecimator& stage, const double* input, double* output, unsigned count) noexcept
 {
     decimateStereo (stage, input, output, count);
@@ -216,11 +221,13 @@ void decimateLong (HalfBandDecimatorPair& pair, const double* input, double* out
 }
 } // namespace
 
+VQX_TARGET_CLONES
 void HalfBandFilter::decimateStereoLong (HalfBandDecimatorPair& pair, const double* input, double* output, unsigned count) noexcept
 {
     decimateLong (pair, input, output, count);
 }
 
+VQX_TARGET_CLONES
 void HalfBandFilter::decimateMonoLong (HalfBandDecimatorPair& pair, const double* input, double* output, unsigned count) noexcept
 {
     decimateLong (pair, input, output, count);
@@ -249,12 +256,14 @@ void HalfBandPair::interpolate (const double* input, double* output, unsigned co
     second.interpolateStereo (middle + count * w, output + 2 * count * w, count);
 }
 
+VQX_TARGET_CLONES
 void HalfBandPair::interpolateStereo (const double* input, double* output, unsigned count) noexcept
 {
     interpolate (input, output, count);
 }
 
 
+VQX_TARGET_CLONES
 void HalfBandPair::interpolateMono (const double* input, double* output, unsigned count) noexcept
 {
     interpolate (input, output, count);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/compressor/TargetClones.h"
+
 namespace vqx::dsp
 {
 // One channel through C second-order sections, sample by sample, with the
@@ -7,7 +9,7 @@ namespace vqx::dsp
 // whole block on its own, so the numbers equal section-after-section filtering
 // while the sections' recursions overlap. The state members name the channel.
 template <int C, class Section>
-void runSectionsSampleBySample (Section* sections, double* samples, int n,
+VQX_ALWAYS_INLINE void runSectionsSampleBySample (Section* sections, double* samples, int n,
                                 double Section::*x1m, double Section::*x2m,
                                 double Section::*y1m, double Section::*y2m) noexcept
 {

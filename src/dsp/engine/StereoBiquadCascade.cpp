@@ -1,4 +1,5 @@
 #include "dsp/engine/StereoBiquadCascade.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/engine/SectionRun.h"
 
@@ -33,7 +34,7 @@ namespace
 // the results are those of section-after-section filtering.
 #if defined(__SSE2__)
 template <int C>
-void runStereo (StereoBiquadSection* sections, double* frames, int n) noexcept
+VQX_ALWAYS_INLINE void runStereo (StereoBiquadSection* sections, double* frames, int n) noexcept
 {
     __m128d x1[C], x2[C], y1[C], y2[C], b0[C], b1[C], b2[C], a1[C], a2[C];
     for (int s = 0; s < C; ++s)
@@ -85,6 +86,7 @@ void runStereo (StereoBiquadSection* sections, double* frames, int n) noexcept
 
 } // namespace
 
+VQX_TARGET_CLONES
 void StereoBiquadCascade::process (double* frames, int n) noexcept
 {
     if (n <= 0)
@@ -100,6 +102,7 @@ void StereoBiquadCascade::process (double* frames, int n) noexcept
         sections[static_cast<std::size_t> (s)].process (frames, n);
 }
 
+VQX_TARGET_CLONES
 void StereoBiquadCascade::processLinked (double* samples, int n) noexcept
 {
     if (n <= 0)
