@@ -4,7 +4,7 @@
 #include "dsp/compressor/VectorOps.h"
 #include "dsp/engine/LinearFade.h"
 #include "dsp/engine/ScopedFlushDenormals.h"
-#include "dsp/engine/SectionRun.h"
+#include "dsp/compressor/SectionRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,11 @@ constexpr int maxFrames = kMaxBlockFrames;
 
 void runCascade (BiquadCascade& cascade, double* samples, int n) noexcept
 {
-    if (cascade.count == 4 && n > 0)
-        runSectionsSampleBySample<4> (cascade.sections.data(), samples, n, &BiquadSection::x1, &BiquadSection::x2,
-                                         &BiquadSection::y1, &BiquadSection::y2);
+    using S = BiquadSection;
+    if (cascade.count == 4 && n > 0 && skewedSectionsPayOff())
+        runFourSectionsSkewed<1> (cascade.sections.data(), samples, n, { { &S::x1, &S::x2, &S::y1, &S::y2 } });
+    else if (cascade.count == 4 && n > 0)
+        runSectionsSampleBySample<4> (cascade.sections.data(), samples, n, &S::x1, &S::x2, &S::y1, &S::y2);
     else
         cascade.process (samples, n);
 }

@@ -1,7 +1,7 @@
 #include "dsp/engine/StereoBiquadCascade.h"
 #include "dsp/compressor/TargetClones.h"
 
-#include "dsp/engine/SectionRun.h"
+#include "dsp/compressor/SectionRun.h"
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -91,6 +91,13 @@ void StereoBiquadCascade::process (double* frames, int n) noexcept
 {
     if (n <= 0)
         return;
+    using S = StereoBiquadSection;
+    if (count == 4 && skewedSectionsPayOff())
+    {
+        runFourSectionsSkewed<2> (sections.data(), frames, n,
+                                  { { &S::x1L, &S::x2L, &S::y1L, &S::y2L }, { &S::x1R, &S::x2R, &S::y1R, &S::y2R } });
+        return;
+    }
 #if defined(__SSE2__)
     if (count == 4)
     {
@@ -108,7 +115,9 @@ void StereoBiquadCascade::processLinked (double* samples, int n) noexcept
     if (n <= 0)
         return;
     using S = StereoBiquadSection;
-    if (count == 4)
+    if (count == 4 && skewedSectionsPayOff())
+        runFourSectionsSkewed<1> (sections.data(), samples, n, { { &S::x1L, &S::x2L, &S::y1L, &S::y2L } });
+    else if (count == 4)
         runSectionsSampleBySample<4> (sections.data(), samples, n, &S::x1L, &S::x2L, &S::y1L, &S::y2L);
     else
         for (int s = 0; s < count; ++s)

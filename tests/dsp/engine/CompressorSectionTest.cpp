@@ -324,6 +324,70 @@ TEST (StereoCascade, MatchesMonoCascadePerChannelAndPrefills)
     EXPECT_EQ (stereo.sections[5].b0, 1.0);
     EXPECT_EQ (stereo.sections[5].a1, 0.0);
 }
+
+// Blocks of every awkward length (shorter than the four-section pipeline, odd, the
+// longest oversampled block), one after the other: outputs and carried states equal
+// those of section-after-section filtering bit for bit, on both channels and linked.
+TEST (StereoCascade, AnyBlockLengthMatchesSectionAfterSection)
+{
+    BiquadCascade left, right, single;
+    for (auto* c : { &left, &right, &single })
+    {
+        c->setSectionCount (4);
+        c->designChebyshevLowpass (20000.0 / 176400.0);
+    }
+    StereoBiquadCascade stereo, linked;
+    for (auto* c : { &stereo, &linked })
+    {
+        c->setSectionCount (4);
+        for (int k = 0; k < 4; ++k)
+            c->sections[static_cast<std::size_t> (k)].setCoefficients (left.sections[static_cast<std::size_t> (k)].getCoefficients());
+    }
+
+    std::mt19937 rng (17);
+    std::uniform_real_distribution<double> dist (-1.0, 1.0);
+    for (int n : { 1, 2, 5, 6, 7, 31, 128, 3, 64, 1, 128 })
+    {
+        double frames[256], l[128], r[128], mono[128], reference[128];
+        for (int i = 0; i < n; ++i)
+        {
+            frames[2 * i] = l[i] = dist (rng);
+            frames[2 * i + 1] = r[i] = dist (rng);
+            mono[i] = reference[i] = dist (rng);
+        }
+        stereo.process (frames, n);
+        left.process (l, n);
+        right.process (r, n);
+        linked.processLinked (mono, n);
+        single.process (reference, n);
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (frames[2 * i], l[i]) << "block of " << n << ", frame " << i;
+            ASSERT_EQ (frames[2 * i + 1], r[i]) << "block of " << n << ", frame " << i;
+            ASSERT_EQ (mono[i], reference[i]) << "block of " << n << ", frame " << i;
+        }
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            const auto& s = stereo.sections[k];
+            const auto& a = left.sections[k];
+            const auto& b = right.sections[k];
+            const auto& m = linked.sections[k];
+            const auto& ref = single.sections[k];
+            EXPECT_EQ (s.x1L, a.x1);
+            EXPECT_EQ (s.x2L, a.x2);
+            EXPECT_EQ (s.y1L, a.y1);
+            EXPECT_EQ (s.y2L, a.y2);
+            EXPECT_EQ (s.x1R, b.x1);
+            EXPECT_EQ (s.x2R, b.x2);
+            EXPECT_EQ (s.y1R, b.y1);
+            EXPECT_EQ (s.y2R, b.y2);
+            EXPECT_EQ (m.y1L, ref.y1);
+            EXPECT_EQ (m.y2L, ref.y2);
+            EXPECT_EQ (m.x1R, ref.x1);
+            EXPECT_EQ (m.x2R, ref.x2);
+        }
+    }
+}
 } // namespace
 
 namespace
