@@ -1,7 +1,7 @@
 #include "dsp/compressor/GainCurve.h"
-#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/compressor/LaneVector.h"
+#include "dsp/compressor/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "dsp/compressor/TesmarCompressor.h"
-#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/compressor/FilterDesigns.h"
 #include "dsp/compressor/FilterLanes.h"
+#include "dsp/compressor/TargetClones.h"
 #include "dsp/compressor/VectorOps.h"
 
 #include <algorithm>

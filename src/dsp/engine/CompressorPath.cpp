@@ -1,10 +1,10 @@
 #include "dsp/engine/CompressorPath.h"
-#include "dsp/compressor/TargetClones.h"
 
+#include "dsp/compressor/SectionRun.h"
+#include "dsp/compressor/TargetClones.h"
 #include "dsp/compressor/VectorOps.h"
 #include "dsp/engine/LinearFade.h"
 #include "dsp/engine/ScopedFlushDenormals.h"
-#include "dsp/compressor/SectionRun.h"
 
 #include <algorithm>
 #include <cmath>

@@ -82,6 +82,6 @@ private:
     std::vector<AnalogPrototypeSection> liveLowpassPrototype;
 };
 
-extern template class CompressorPath<2, StereoCompressorSection, StereoBiquadCascade>;
-extern template class CompressorPath<1, MonoCompressorSection, BiquadCascade>;
+// Instantiated in the source file only; no extern template declaration here, which
+// would keep the hot members from being built in their per-CPU versions.
 } // namespace vqx::dsp

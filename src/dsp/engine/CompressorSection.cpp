@@ -1,6 +1,6 @@
 #include "dsp/engine/CompressorSection.h"
-#include "dsp/compressor/TargetClones.h"
 
+#include "dsp/compressor/TargetClones.h"
 #include "dsp/compressor/VectorOps.h"
 #include "dsp/engine/LinearFade.h"
 #include "dsp/engine/Saturation.h"

@@ -66,6 +66,6 @@ protected:
     DualRelease dualRelease;
 };
 
-extern template class CompressorSection<1>;
-extern template class CompressorSection<2>;
+// Instantiated in the source file only; no extern template declaration here, which
+// would keep the hot members from being built in their per-CPU versions.
 } // namespace vqx::dsp

@@ -1,4 +1,5 @@
 #include "dsp/engine/DelayLine.h"
+
 #include "dsp/compressor/TargetClones.h"
 
 #include <algorithm>

@@ -47,6 +47,6 @@ private:
 using DelayLine = FrameDelayLine<1>;
 using StereoDelayLine = FrameDelayLine<2>;
 
-extern template class FrameDelayLine<1>;
-extern template class FrameDelayLine<2>;
+// Instantiated in the source file only; no extern template declaration here, which
+// would keep the hot members from being built in their per-CPU versions.
 } // namespace vqx::dsp

@@ -1,6 +1,6 @@
 #include "dsp/engine/HalfBandFilter.h"
-#include "dsp/compressor/TargetClones.h"
 
+#include "dsp/compressor/TargetClones.h"
 #include "dsp/engine/HalfBandKernels.h"
 
 #include <algorithm>

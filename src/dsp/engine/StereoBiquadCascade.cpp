@@ -1,7 +1,7 @@
 #include "dsp/engine/StereoBiquadCascade.h"
-#include "dsp/compressor/TargetClones.h"
 
 #include "dsp/compressor/SectionRun.h"
+#include "dsp/compressor/TargetClones.h"
 
 #if defined(__SSE2__)
  #include <emmintrin.h>

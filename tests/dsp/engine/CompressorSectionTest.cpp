@@ -366,25 +366,16 @@ TEST (StereoCascade, AnyBlockLengthMatchesSectionAfterSection)
             ASSERT_EQ (frames[2 * i + 1], r[i]) << "block of " << n << ", frame " << i;
             ASSERT_EQ (mono[i], reference[i]) << "block of " << n << ", frame " << i;
         }
+        // The state of one channel of a stereo section against a mono section's.
+        const auto sameState = [] (double x1, double x2, double y1, double y2, const BiquadSection& ref)
+        { return x1 == ref.x1 && x2 == ref.x2 && y1 == ref.y1 && y2 == ref.y2; };
         for (std::size_t k = 0; k < 4; ++k)
         {
             const auto& s = stereo.sections[k];
-            const auto& a = left.sections[k];
-            const auto& b = right.sections[k];
             const auto& m = linked.sections[k];
-            const auto& ref = single.sections[k];
-            EXPECT_EQ (s.x1L, a.x1);
-            EXPECT_EQ (s.x2L, a.x2);
-            EXPECT_EQ (s.y1L, a.y1);
-            EXPECT_EQ (s.y2L, a.y2);
-            EXPECT_EQ (s.x1R, b.x1);
-            EXPECT_EQ (s.x2R, b.x2);
-            EXPECT_EQ (s.y1R, b.y1);
-            EXPECT_EQ (s.y2R, b.y2);
-            EXPECT_EQ (m.y1L, ref.y1);
-            EXPECT_EQ (m.y2L, ref.y2);
-            EXPECT_EQ (m.x1R, ref.x1);
-            EXPECT_EQ (m.x2R, ref.x2);
+            EXPECT_TRUE (sameState (s.x1L, s.x2L, s.y1L, s.y2L, left.sections[k])) << "section " << k;
+            EXPECT_TRUE (sameState (s.x1R, s.x2R, s.y1R, s.y2R, right.sections[k])) << "section " << k;
+            EXPECT_TRUE (sameState (m.x1R, m.x2R, m.y1R, m.y2R, single.sections[k])) << "section " << k;
         }
     }
 }
