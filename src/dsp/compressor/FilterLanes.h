@@ -232,7 +232,7 @@ struct MeterLanes
         const Vec<N> s = smoothing.step (input);
         const Vec<N> u = select (invert, Vec<N>::splat (1.0) - s, s);
         const Vec<N> falling = release.b0 * u + release.b1 * release.x1 + release.a1 * release.y1;
-        if constexpr (N == 1)
+        if constexpr (N == 1) // a predicted branch, as in SmootherLanes
             release.y1 = release.y1.v > u.v ? falling : u;
         else
             release.y1 = select (greater (release.y1, u), falling, u);
