@@ -46,20 +46,19 @@ VQX_ALWAYS_INLINE void runSectionsSampleBySample (Section* sections, double* sam
 }
 
 // The skewed kernel below needs AVX2's lane permutes and blends to pay off; on older
-// CPUs the plain sample-by-sample loop is faster.
-inline bool skewedSectionsPayOff() noexcept
-{
+// CPUs the plain sample-by-sample loop is faster. Read once when the library loads,
+// not on the audio thread.
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(VQX_PORTABLE_LOOPS)
-    static const bool avx2 = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") != 0;
-    }();
-    return avx2;
+inline const bool hasAvx2ForSkewedSections = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
 #else
-    return false;
+inline const bool hasAvx2ForSkewedSections = false;
 #endif
-}
+
+inline bool skewedSectionsPayOff() noexcept { return hasAvx2ForSkewedSections; }
 
 // Four sections of a cascade over n frames of Channels interleaved channels, with the
 // numbers of runSectionsSampleBySample<4>. The sections sit side by side in the lanes
