@@ -80,12 +80,8 @@ struct Vec<2>
     static Vec load (const double* p) noexcept { return { _mm_loadu_pd (p) }; }
     static Vec splat (double a) noexcept { return { _mm_set1_pd (a) }; }
     void store (double* p) const noexcept { _mm_storeu_pd (p, v); }
-    double lane (int i) const noexcept
-    {
-        alignas (16) double d[2];
-        _mm_store_pd (d, v);
-        return d[i];
-    }
+    // A register move, not a trip through memory, for the lanes the loops read.
+    double lane (int i) const noexcept { return _mm_cvtsd_f64 (i == 0 ? v : _mm_unpackhi_pd (v, v)); }
 };
 
 struct Mask2
