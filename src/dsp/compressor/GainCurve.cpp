@@ -1,6 +1,5 @@
 #include "dsp/compressor/GainCurve.h"
 
-#include "dsp/compressor/LaneVector.h"
 #include "dsp/compressor/TargetClones.h"
 
 #include <algorithm>
@@ -121,30 +120,33 @@ void TableGainCurve::design (bool softKnee, double thresholdGain, double knee, d
 VQX_TARGET_CLONES
 void TableGainCurve::gainBlock (const double* x, double* gain, int n) const noexcept
 {
-    using V = lanes::Vec<2>;
+    // Four levels at a time in a GCC vector, whatever width the CPU's version has.
+    typedef double V __attribute__ ((vector_size (4 * sizeof (double))));
     const double* p = kRatioCurveTable[row];
     V c[9];
     for (int k = 0; k < 9; ++k)
-        c[k] = V::splat (p[k]);
-    const V one = V::splat (1.0), start = V::splat (kneeStart), end = V::splat (kneeEnd);
-    const V a = V::splat (kneeA), b = V::splat (kneeB), s = V::splat (scale);
+        c[k] = V {} + p[k];
+    const V one = V {} + 1.0, start = V {} + kneeStart, end = V {} + kneeEnd;
+    const V a = V {} + kneeA, b = V {} + kneeB, s = V {} + scale;
 
     int i = 0;
-    for (; i + 2 <= n; i += 2)
+    for (; i + 4 <= n; i += 4)
     {
-        if (x[i] >= slowFrom || x[i + 1] >= slowFrom)
+        if (x[i] >= slowFrom || x[i + 1] >= slowFrom || x[i + 2] >= slowFrom || x[i + 3] >= slowFrom)
         {
-            gain[i] = gainAt (x[i]);
-            gain[i + 1] = gainAt (x[i + 1]);
+            for (int k = i; k < i + 4; ++k)
+                gain[k] = gainAt (x[k]);
             continue;
         }
-        // The arithmetic of gainAt below the holds and the tail, on two levels.
-        const V v = V::load (x + i);
+        // The arithmetic of gainAt below the holds and the tail, on four levels.
+        V v;
+        __builtin_memcpy (&v, x + i, sizeof v);
         const V d = v - start;
         const V knee = one + (a + b * d) * (d * d * d) / v;
         const V poly = c[1] + v * (c[2] + v * (c[3] + v * (c[4] + v * (c[5] + v * (c[6] + v * (c[7] + v * c[8]))))));
         const V table = s * (c[0] / v + poly);
-        select (notGreater (v, start), one, select (less (v, end), knee, table)).store (gain + i);
+        const V result = v <= start ? one : (v < end ? knee : table);
+        __builtin_memcpy (gain + i, &result, sizeof result);
     }
     for (; i < n; ++i)
         gain[i] = gainAt (x[i]);

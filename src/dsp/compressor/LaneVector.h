@@ -40,8 +40,6 @@ struct Mask1
 };
 
 inline Mask1 greater (Vec<1> a, Vec<1> b) noexcept { return { _mm_cmpgt_sd (_mm_set_sd (a.v), _mm_set_sd (b.v)) }; }
-inline Mask1 less (Vec<1> a, Vec<1> b) noexcept { return { _mm_cmplt_sd (_mm_set_sd (a.v), _mm_set_sd (b.v)) }; }
-inline Mask1 notGreater (Vec<1> a, Vec<1> b) noexcept { return { _mm_cmple_sd (_mm_set_sd (a.v), _mm_set_sd (b.v)) }; }
 inline Mask1 andNot (Mask1 a, Mask1 b) noexcept { return { _mm_andnot_pd (b.m, a.m) }; } // a and not b
 inline bool any (Mask1 m) noexcept { return (_mm_movemask_pd (m.m) & 1) != 0; }
 inline Vec<1> select (Mask1 m, Vec<1> a, Vec<1> b) noexcept
@@ -55,8 +53,6 @@ struct Mask1
 };
 
 inline Mask1 greater (Vec<1> a, Vec<1> b) noexcept { return { a.v > b.v }; }
-inline Mask1 less (Vec<1> a, Vec<1> b) noexcept { return { a.v < b.v }; }
-inline Mask1 notGreater (Vec<1> a, Vec<1> b) noexcept { return { a.v <= b.v }; }
 inline Mask1 andNot (Mask1 a, Mask1 b) noexcept { return { a.m && ! b.m }; } // a and not b
 inline bool any (Mask1 m) noexcept { return m.m; }
 inline Vec<1> select (Mask1 m, Vec<1> a, Vec<1> b) noexcept { return { m.m ? a.v : b.v }; }
@@ -95,8 +91,6 @@ inline Vec<2> operator* (Vec<2> a, Vec<2> b) noexcept { return { _mm_mul_pd (a.v
 inline Vec<2> abs (Vec<2> a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
 inline Vec<2> operator/ (Vec<2> a, Vec<2> b) noexcept { return { _mm_div_pd (a.v, b.v) }; }
 inline Mask2 greater (Vec<2> a, Vec<2> b) noexcept { return { _mm_cmpgt_pd (a.v, b.v) }; }
-inline Mask2 less (Vec<2> a, Vec<2> b) noexcept { return { _mm_cmplt_pd (a.v, b.v) }; }
-inline Mask2 notGreater (Vec<2> a, Vec<2> b) noexcept { return { _mm_cmple_pd (a.v, b.v) }; }
 inline Mask2 andNot (Mask2 a, Mask2 b) noexcept { return { _mm_andnot_pd (b.m, a.m) }; }
 inline bool any (Mask2 m) noexcept { return _mm_movemask_pd (m.m) != 0; }
 inline Vec<2> select (Mask2 m, Vec<2> a, Vec<2> b) noexcept
@@ -138,8 +132,6 @@ inline Vec<2> operator* (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] * b.v[
 inline Vec<2> abs (Vec<2> a) noexcept { return { { std::abs (a.v[0]), std::abs (a.v[1]) } }; }
 inline Vec<2> operator/ (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] / b.v[0], a.v[1] / b.v[1] } }; }
 inline Mask2 greater (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] > b.v[0], a.v[1] > b.v[1] } }; }
-inline Mask2 less (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] < b.v[0], a.v[1] < b.v[1] } }; }
-inline Mask2 notGreater (Vec<2> a, Vec<2> b) noexcept { return { { a.v[0] <= b.v[0], a.v[1] <= b.v[1] } }; }
 inline Mask2 andNot (Mask2 a, Mask2 b) noexcept { return { { a.m[0] && ! b.m[0], a.m[1] && ! b.m[1] } }; }
 inline bool any (Mask2 m) noexcept { return m.m[0] || m.m[1]; }
 inline Vec<2> select (Mask2 m, Vec<2> a, Vec<2> b) noexcept
