@@ -125,29 +125,10 @@ struct SmootherLanes
         const Vec<N> rise = riseB0 * x + riseB1 * riseX1 + riseA1 * riseY1;
         const Vec<N> gx = fallInputGain * x;
         const Vec<N> fall = fallB0 * gx + fallB1 * fallX1 + fallA1 * fallY1;
-        Vec<N> out;
-        if constexpr (N == 1)
-        {
-            // One lane: plain branches. A gain rises or falls for long stretches, so the
-            // predictor gets them right and the comparison stays off the loop-carried
-            // path (a blend would put it on).
-            if (v.v > range.v)
-                out = rise;
-            else if (! (v.v > 0.0))
-                out = fall;
-            else
-            {
-                const Vec<N> wt = LevelSmoother::blendPolynomial (c, v);
-                out = rise * wt + fall * (Vec<N>::splat (1.0) - wt);
-            }
-            riseX1 = x;
-            fallX1 = gx;
-            riseY1 = fallY1 = state = out;
-            return out;
-        }
         const auto above = greater (v, range);
         const auto rising = greater (v, Vec<N>::splat (0.0));
         const auto blending = andNot (rising, above);
+        Vec<N> out;
         if (any (blending))
         {
             const Vec<N> one = Vec<N>::splat (1.0);
@@ -232,10 +213,7 @@ struct MeterLanes
         const Vec<N> s = smoothing.step (input);
         const Vec<N> u = select (invert, Vec<N>::splat (1.0) - s, s);
         const Vec<N> falling = release.b0 * u + release.b1 * release.x1 + release.a1 * release.y1;
-        if constexpr (N == 1) // a predicted branch, as in SmootherLanes
-            release.y1 = release.y1.v > u.v ? falling : u;
-        else
-            release.y1 = select (greater (release.y1, u), falling, u);
+        release.y1 = select (greater (release.y1, u), falling, u);
         release.x1 = u;
     }
 };

@@ -25,39 +25,20 @@ struct Vec<1>
     void store (double* lane0) const noexcept { *lane0 = v; }
 };
 
-inline Vec<1> operator+ (Vec<1> a, Vec<1> b) noexcept { return { a.v + b.v }; }
-inline Vec<1> operator- (Vec<1> a, Vec<1> b) noexcept { return { a.v - b.v }; }
-inline Vec<1> operator* (Vec<1> a, Vec<1> b) noexcept { return { a.v * b.v }; }
-inline Vec<1> abs (Vec<1> a) noexcept { return { std::abs (a.v) }; }
-inline Vec<1> operator/ (Vec<1> a, Vec<1> b) noexcept { return { a.v / b.v }; }
-
-#if defined(__SSE2__)
-// Comparison results as SSE2 bit masks, so that a select is a blend, not a branch: the
-// filters' loops select on every sample, and the outcome flips unpredictably.
-struct Mask1
-{
-    __m128d m;
-};
-
-inline Mask1 greater (Vec<1> a, Vec<1> b) noexcept { return { _mm_cmpgt_sd (_mm_set_sd (a.v), _mm_set_sd (b.v)) }; }
-inline Mask1 andNot (Mask1 a, Mask1 b) noexcept { return { _mm_andnot_pd (b.m, a.m) }; } // a and not b
-inline bool any (Mask1 m) noexcept { return (_mm_movemask_pd (m.m) & 1) != 0; }
-inline Vec<1> select (Mask1 m, Vec<1> a, Vec<1> b) noexcept
-{
-    return { _mm_cvtsd_f64 (_mm_or_pd (_mm_and_pd (m.m, _mm_set_sd (a.v)), _mm_andnot_pd (m.m, _mm_set_sd (b.v)))) };
-}
-#else
 struct Mask1
 {
     bool m;
 };
 
+inline Vec<1> operator+ (Vec<1> a, Vec<1> b) noexcept { return { a.v + b.v }; }
+inline Vec<1> operator- (Vec<1> a, Vec<1> b) noexcept { return { a.v - b.v }; }
+inline Vec<1> operator* (Vec<1> a, Vec<1> b) noexcept { return { a.v * b.v }; }
+inline Vec<1> abs (Vec<1> a) noexcept { return { std::abs (a.v) }; }
+inline Vec<1> operator/ (Vec<1> a, Vec<1> b) noexcept { return { a.v / b.v }; }
 inline Mask1 greater (Vec<1> a, Vec<1> b) noexcept { return { a.v > b.v }; }
 inline Mask1 andNot (Mask1 a, Mask1 b) noexcept { return { a.m && ! b.m }; } // a and not b
 inline bool any (Mask1 m) noexcept { return m.m; }
 inline Vec<1> select (Mask1 m, Vec<1> a, Vec<1> b) noexcept { return { m.m ? a.v : b.v }; }
-#endif
-
 // Finite samples pass, others become 0; then clipped to [-limit, limit].
 inline Vec<1> finiteClipped (Vec<1> x, double limit) noexcept
 {
