@@ -4,6 +4,7 @@
 #include "dsp/compressor/TargetClones.h"
 #include "dsp/compressor/VectorOps.h"
 #include "dsp/engine/LinearFade.h"
+#include "dsp/engine/LiveLinkedDetector.h"
 #include "dsp/engine/ScopedFlushDenormals.h"
 
 #include <algorithm>
@@ -160,6 +161,31 @@ void CompressorPath<Channels, Section, LiveFilter>::runSection (double* block, c
 }
 
 template <int Channels, class Section, class LiveFilter>
+bool CompressorPath<Channels, Section, LiveFilter>::linkedLiveGain (const double* stuffed, double* reduction,
+                                                                    int oversampled) noexcept
+{
+    if constexpr (Channels == 2)
+    {
+        // The feed-forward pair's side chain in one pass where the CPU allows it.
+        TesmarCompressor& left = section.compressorL;
+        if (section.activeCompressors[0] != &left || section.activeCompressors[1] != &section.compressorR)
+            return false;
+        double mean[maxFrames * maxFactor];
+        if (! detectLinkedLive (liveUpFilter, left, section.compressorR, stuffed, section.inputGain, mean, oversampled))
+            return false;
+        left.processGainSamples (mean, reduction, oversampled);
+        for (int j = 0; j < oversampled; ++j)
+            reduction[j] = 1.0 - reduction[j];
+        return true;
+    }
+    else
+    {
+        (void) stuffed, (void) reduction, (void) oversampled;
+        return false;
+    }
+}
+
+template <int Channels, class Section, class LiveFilter>
 VQX_TARGET_CLONES
 void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, const double* sideChain, int frames) noexcept
 {
@@ -179,20 +205,21 @@ void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, con
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < Channels; ++c)
                 up[(factor * i) * Channels + c] = factor * sideChain[i * Channels + c];
-        runCascade (liveUpFilter, up, factor * frames);
-
-        double gains[Channels * maxFrames * maxFactor];
-        if constexpr (Channels == 2)
-            sectionGain (up, gains, factor * frames);
-        else
-            for (int k = 0; k < factor; ++k)
-                sectionGain (up + static_cast<std::size_t> (k) * n, gains + static_cast<std::size_t> (k) * n, frames);
-
         // The gain is linked: one channel of reduction stands for all of them.
         double reduction[maxFrames * maxFactor];
         const int oversampled = factor * frames;
-        for (int j = 0; j < oversampled; ++j)
-            reduction[j] = 1.0 - gains[j * Channels];
+        if (! linkedLiveGain (up, reduction, oversampled))
+        {
+            runCascade (liveUpFilter, up, oversampled);
+            double gains[Channels * maxFrames * maxFactor];
+            if constexpr (Channels == 2)
+                sectionGain (up, gains, oversampled);
+            else
+                for (int k = 0; k < factor; ++k)
+                    sectionGain (up + static_cast<std::size_t> (k) * n, gains + static_cast<std::size_t> (k) * n, frames);
+            for (int j = 0; j < oversampled; ++j)
+                reduction[j] = 1.0 - gains[j * Channels];
+        }
         if constexpr (Channels == 2)
             liveDownFilter.processLinked (reduction, oversampled);
         else

@@ -77,6 +77,10 @@ private:
     void runSection (double* block, const double* sideChain, int frames) noexcept;
     void sectionGain (const double* sideChain, double* gain, int frames) noexcept;
     void processLive (double* io, const double* sideChain, int frames) noexcept;
+    // The linked reduction 1 - gain of n oversampled frames from the zero-stuffed side
+    // chain, its side chain and detectors in one pass; false where that pass is not
+    // available.
+    bool linkedLiveGain (const double* stuffed, double* reduction, int n) noexcept;
     void processOversampled (double* io, const double* sideChain, int frames, bool externalSideChain) noexcept;
 
     std::vector<AnalogPrototypeSection> liveLowpassPrototype;

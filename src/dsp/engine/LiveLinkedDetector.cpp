@@ -1,0 +1,376 @@
+#include "dsp/engine/LiveLinkedDetector.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(VQX_PORTABLE_LOOPS)
+ #define VQX_LIVE_DETECTOR_AVX512 1
+ #include <immintrin.h>
+#endif
+
+namespace vqx::dsp
+{
+#if VQX_LIVE_DETECTOR_AVX512
+
+namespace
+{
+// Read once when the library loads, not on the audio thread.
+const bool hasAvx512 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("x86-64-v4") != 0;
+}();
+} // namespace
+
+ #pragma GCC push_options
+ #pragma GCC target("arch=x86-64-v4")
+
+namespace
+{
+typedef double V __attribute__ ((vector_size (64)));
+typedef long long M __attribute__ ((vector_size (64)));
+typedef double D __attribute__ ((vector_size (16)));
+
+// The filter sections run in two full vectors, left channel in the even lane of
+// each pair, right in the odd one:
+//   A: the up filter's sections 0 ... 3;
+//   B: side-chain sections 0 and 1, the detector low-pass, the level post-filter.
+// The smoother, the clipping and the meter take two-lane vectors: full vectors would
+// cost twice the multiplier time for the same two lanes.
+// A stage with lag k works on frame t - k at step t; its input is what the stage
+// before it produced one step earlier. The smoother has lag 7, post-filter and
+// meter lag 8.
+constexpr int kSmootherLag = 7;
+constexpr int kOutputLag = 8;
+
+struct SectionLanes
+{
+    V b0, b1, b2, a1, a2;
+    V x1, x2, y1, y2;
+
+    // Zeroed here rather than by member initialisers, which GCC 12 fails to
+    // compile for 512-bit vectors without optimisation.
+    SectionLanes() noexcept
+    {
+        b0 = b1 = b2 = a1 = a2 = x1 = x2 = y1 = y2 = _mm512_setzero_pd();
+    }
+
+    template <bool Partial>
+    void advance (V x, V y, __mmask8 live) noexcept
+    {
+        if constexpr (Partial)
+        {
+            // Sections outside their frames keep their state.
+            x2 = _mm512_mask_blend_pd (live, x2, x1);
+            x1 = _mm512_mask_blend_pd (live, x1, x);
+            y2 = _mm512_mask_blend_pd (live, y2, y1);
+            y1 = _mm512_mask_blend_pd (live, y1, y);
+        }
+        else
+        {
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+        }
+    }
+};
+
+struct Pipeline
+{
+    SectionLanes a, b;
+    static constexpr int lagA[8] = { 0, 0, 1, 1, 2, 2, 3, 3 };
+    static constexpr int lagB[8] = { 4, 4, 5, 5, 6, 6, kOutputLag, kOutputLag };
+    // The low-pass and the post-filter add the previous output last.
+    static constexpr __mmask8 shortPath = 0xf0;
+    M absMask { -1, -1, -1, -1, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL, -1, -1 };
+
+    D riseB0 {}, riseB1 {}, riseA1 {}, fallB0 {}, fallB1 {}, fallA1 {}, fallGain {}, range {};
+    D blend[8] {};
+    D riseX1 {}, riseY1 {}, fallX1 {}, fallY1 {}, state {};
+
+    D levelGain {};
+    D meterB0 {}, meterB1 {}, meterA1 {}, meterX1 {}, meterY1 {};
+    D releaseB0 {}, releaseB1 {}, releaseA1 {}, releaseX1 {}, releaseY1 {};
+    __mmask8 invert = 0;
+
+    D trim {};
+    BiquadSection* sectionsB[8] {};
+    StereoBiquadSection* sectionsA[4] {};
+    TesmarCompressor* pair[2] {};
+
+    // Outputs of the previous step: the sections' and the smoother's.
+    V yA, yB;
+    D smoothed {};
+
+    Pipeline (StereoBiquadCascade& up, TesmarCompressor& l, TesmarCompressor& r, double inputGain) noexcept
+        : pair { &l, &r }
+    {
+        yA = yB = _mm512_setzero_pd();
+        for (int s = 0; s < 4; ++s)
+        {
+            StereoBiquadSection& sec = up.sections[static_cast<std::size_t> (s)];
+            sectionsA[s] = &sec;
+            const int i = 2 * s;
+            a.b0[i] = a.b0[i + 1] = sec.b0;
+            a.b1[i] = a.b1[i + 1] = sec.b1;
+            a.b2[i] = a.b2[i + 1] = sec.b2;
+            a.a1[i] = a.a1[i + 1] = sec.a1;
+            a.a2[i] = a.a2[i + 1] = sec.a2;
+            a.x1[i] = sec.x1L, a.x1[i + 1] = sec.x1R;
+            a.x2[i] = sec.x2L, a.x2[i + 1] = sec.x2R;
+            a.y1[i] = sec.y1L, a.y1[i + 1] = sec.y1R;
+            a.y2[i] = sec.y2L, a.y2[i + 1] = sec.y2R;
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            TesmarCompressor& k = *pair[c];
+            sectionsB[c] = &k.sideChainFilter.sections[0];
+            sectionsB[2 + c] = &k.sideChainFilter.sections[1];
+            sectionsB[4 + c] = &k.detectorLowpass;
+            sectionsB[6 + c] = &k.detectorSmoother.postFilter;
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            const BiquadSection& sec = *sectionsB[i];
+            b.b0[i] = sec.b0;
+            b.b1[i] = sec.b1;
+            b.b2[i] = sec.b2;
+            b.a1[i] = sec.a1;
+            b.a2[i] = sec.a2;
+            b.x1[i] = sec.x1;
+            b.x2[i] = sec.x2;
+            b.y1[i] = sec.y1;
+            b.y2[i] = sec.y2;
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            const TesmarCompressor& k = *pair[c];
+            const LevelSmoother& sm = k.detectorSmoother;
+            riseB0[c] = sm.riseBranch.b0;
+            riseB1[c] = sm.riseBranch.b1;
+            riseA1[c] = sm.riseBranch.a1;
+            fallB0[c] = sm.fallBranch.b0;
+            fallB1[c] = sm.fallBranch.b1;
+            fallA1[c] = sm.fallBranch.a1;
+            fallGain[c] = sm.fallInputGain;
+            range[c] = sm.blendRange;
+            for (int j = 0; j < 8; ++j)
+                blend[j][c] = sm.blendCoefficients[j];
+            riseX1[c] = sm.riseBranch.x1;
+            riseY1[c] = sm.riseBranch.y1;
+            fallX1[c] = sm.fallBranch.x1;
+            fallY1[c] = sm.fallBranch.y1;
+            state[c] = sm.state;
+
+            const MeterFollower& m = k.detectorMeter;
+            levelGain[c] = k.levelGain;
+            meterB0[c] = m.smoothing.b0;
+            meterB1[c] = m.smoothing.b1;
+            meterA1[c] = m.smoothing.a1;
+            meterX1[c] = m.smoothing.x1;
+            meterY1[c] = m.smoothing.y1;
+            releaseB0[c] = m.release.b0;
+            releaseB1[c] = m.release.b1;
+            releaseA1[c] = m.release.a1;
+            releaseX1[c] = m.release.x1;
+            releaseY1[c] = m.release.y1;
+            if (m.invert)
+                invert = static_cast<__mmask8> (invert | (1u << c));
+            trim[c] = inputGain;
+        }
+    }
+
+    void store() const noexcept
+    {
+        for (int s = 0; s < 4; ++s)
+        {
+            StereoBiquadSection& sec = *sectionsA[s];
+            const int i = 2 * s;
+            sec.x1L = a.x1[i], sec.x1R = a.x1[i + 1];
+            sec.x2L = a.x2[i], sec.x2R = a.x2[i + 1];
+            sec.y1L = a.y1[i], sec.y1R = a.y1[i + 1];
+            sec.y2L = a.y2[i], sec.y2R = a.y2[i + 1];
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            BiquadSection& sec = *sectionsB[i];
+            sec.x1 = b.x1[i];
+            sec.x2 = b.x2[i];
+            sec.y1 = b.y1[i];
+            sec.y2 = b.y2[i];
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            LevelSmoother& sm = pair[c]->detectorSmoother;
+            sm.riseBranch.x1 = riseX1[c];
+            sm.riseBranch.y1 = riseY1[c];
+            sm.fallBranch.x1 = fallX1[c];
+            sm.fallBranch.y1 = fallY1[c];
+            sm.state = state[c];
+
+            MeterFollower& m = pair[c]->detectorMeter;
+            m.smoothing.x1 = meterX1[c];
+            m.smoothing.y1 = meterY1[c];
+            m.release.x1 = releaseX1[c];
+            m.release.y1 = releaseY1[c];
+        }
+    }
+
+    // LevelSmoother::blendPolynomial in this version's registers, in the same order
+    // (the header's template would be built for the baseline CPU).
+    D blendPolynomial (D v) const noexcept
+    {
+        const D v2 = v * v;
+        const D v4 = v2 * v2;
+        const D v8 = v4 * v4;
+        const D p01 = blend[0] + v * blend[1];
+        const D p23 = blend[2] + v * blend[3];
+        const D p45 = blend[4] + v * blend[5];
+        const D p67 = blend[6] + v * blend[7];
+        return v8 * ((p01 + v2 * p23) + v4 * (p45 + v2 * p67));
+    }
+
+    // The blend of the rise and fall branches (LevelSmoother) on the low-pass output x.
+    D smooth (D x) noexcept
+    {
+        const D one = D {} + 1.0;
+        const D v = x - state;
+        const D rise = riseB0 * x + riseB1 * riseX1 + riseA1 * riseY1;
+        const D gx = fallGain * x;
+        const D fall = fallB0 * gx + fallB1 * fallX1 + fallA1 * fallY1;
+        const __mmask8 above = _mm_cmp_pd_mask (v, range, _CMP_GT_OQ);
+        const __mmask8 rising = _mm_cmp_pd_mask (v, D {}, _CMP_GT_OQ);
+        D out;
+        if ((rising & ~above & 3) != 0)
+        {
+            const D curve = _mm_mask_blend_pd (rising, D {}, blendPolynomial (v));
+            const D wt = _mm_mask_blend_pd (above, curve, one);
+            out = rise * wt + fall * (one - wt);
+        }
+        else
+        {
+            out = _mm_mask_blend_pd (above, fall, rise);
+        }
+        riseX1 = x;
+        fallX1 = gx;
+        riseY1 = fallY1 = state = out;
+        return out;
+    }
+
+    // The detector meter of the scaled post-filter output; returns the mean level.
+    double meter (D filtered) noexcept
+    {
+        const D out = filtered * levelGain;
+        const D in = (D) _mm_andnot_pd (D {} - 0.0, out);
+        const D s = meterB0 * in + meterB1 * meterX1 + meterA1 * meterY1;
+        meterX1 = in;
+        meterY1 = s;
+        const D u = _mm_mask_blend_pd (invert, s, (D {} + 1.0) - s);
+        const D falling = releaseB0 * u + releaseB1 * releaseX1 + releaseA1 * releaseY1;
+        releaseY1 = _mm_mask_blend_pd (_mm_cmp_pd_mask (releaseY1, u, _CMP_GT_OQ), u, falling);
+        releaseX1 = u;
+        return (out[0] + out[1]) * 0.5;
+    }
+
+    // lanes::finiteClipped: finite samples pass, others become 0; then clipped to
+    // the side chain's limit.
+    static D finiteClipped (D x) noexcept
+    {
+        const D limit = D {} + TesmarCompressor::kMaxSideChain;
+        const D low = _mm_min_pd (x, limit);
+        const D clipped = _mm_max_pd (low, -limit);
+        return _mm_and_pd (_mm_cmpeq_pd (x - x, D {}), clipped);
+    }
+
+    template <bool Partial>
+    void step (int t, const double* stuffed, double* mean, int n) noexcept
+    {
+        // The new frame enters lanes 0 and 1 of A; every other lane takes the output
+        // of the lane pair below it from the previous step.
+        D fresh {};
+        if (! Partial || t < n)
+            fresh = _mm_loadu_pd (stuffed + 2 * t);
+        const V wide = _mm512_zextpd128_pd512 (fresh);
+        const V xA = __builtin_shuffle (yA, wide, M { 8, 9, 0, 1, 2, 3, 4, 5 });
+
+        // B takes the trimmed, clipped up-filter output, the side-chain sections'
+        // outputs, the rectified low-pass input and the smoother's output.
+        const D clipped = finiteClipped (_mm512_extractf64x2_pd (yA, 3) * trim);
+        const V source = _mm512_insertf64x2 (_mm512_insertf64x2 (yB, smoothed, 2), clipped, 3);
+        const V xB = (V) ((M) __builtin_shuffle (source, M { 6, 7, 0, 1, 2, 3, 4, 5 }) & absMask);
+        const D lowpassOut = _mm512_extractf64x2_pd (yB, 2);
+
+        __mmask8 liveA = 0xff, liveB = 0xff;
+        if constexpr (Partial)
+        {
+            liveA = liveB = 0;
+            for (int i = 0; i < 8; ++i)
+            {
+                if (t - lagA[i] >= 0 && t - lagA[i] < n)
+                    liveA = static_cast<__mmask8> (liveA | (1u << i));
+                if (t - lagB[i] >= 0 && t - lagB[i] < n)
+                    liveB = static_cast<__mmask8> (liveB | (1u << i));
+            }
+        }
+
+        const V newA = a.b0 * xA + a.b1 * a.x1 + a.b2 * a.x2 + a.a1 * a.y1 + a.a2 * a.y2;
+        a.advance<Partial> (xA, newA, liveA);
+
+        const V feedForward = b.b0 * xB + b.b1 * b.x1 + b.b2 * b.x2;
+        const V p1 = b.a1 * b.y1, p2 = b.a2 * b.y2;
+        const V newB = (feedForward + _mm512_mask_blend_pd (shortPath, p1, p2)) + _mm512_mask_blend_pd (shortPath, p2, p1);
+        b.advance<Partial> (xB, newB, liveB);
+
+        if (! Partial || (t - kSmootherLag >= 0 && t - kSmootherLag < n))
+            smoothed = smooth (lowpassOut);
+        if (! Partial || (t - kOutputLag >= 0 && t - kOutputLag < n))
+            mean[t - kOutputLag] = meter (_mm512_extractf64x2_pd (newB, 3));
+
+        yA = newA;
+        yB = newB;
+    }
+};
+} // namespace
+
+static void runLiveDetector (StereoBiquadCascade& upFilter, TesmarCompressor& left, TesmarCompressor& right,
+                             const double* stuffed, double inputGain, double* mean, int n) noexcept
+{
+    Pipeline p (upFilter, left, right, inputGain);
+    const int steadyEnd = n > kOutputLag ? n : kOutputLag;
+    for (int t = 0; t < kOutputLag; ++t)
+        p.step<true> (t, stuffed, mean, n);
+    for (int t = kOutputLag; t < steadyEnd; ++t)
+        p.step<false> (t, stuffed, mean, n);
+    for (int t = steadyEnd; t < n + kOutputLag; ++t)
+        p.step<true> (t, stuffed, mean, n);
+    p.store();
+}
+
+ #pragma GCC pop_options
+
+#endif
+
+bool hasOnePassLiveDetector() noexcept
+{
+#if VQX_LIVE_DETECTOR_AVX512
+    return hasAvx512;
+#else
+    return false;
+#endif
+}
+
+bool detectLinkedLive (StereoBiquadCascade& upFilter, TesmarCompressor& left, TesmarCompressor& right,
+                       const double* stuffed, double inputGain, double* mean, int n) noexcept
+{
+#if VQX_LIVE_DETECTOR_AVX512
+    if (! hasOnePassLiveDetector() || n <= 0 || n > TesmarCompressor::kLongCapacity || upFilter.count != 4)
+        return false;
+    for (const TesmarCompressor* c : { &left, &right })
+        if (c->sideChainFilter.count != 2 || c->phaseRotatorOn)
+            return false;
+    runLiveDetector (upFilter, left, right, stuffed, inputGain, mean, n);
+    return true;
+#else
+    (void) upFilter, (void) left, (void) right, (void) stuffed, (void) inputGain, (void) mean, (void) n;
+    return false;
+#endif
+}
+} // namespace vqx::dsp
