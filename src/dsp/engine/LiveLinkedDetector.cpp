@@ -1,5 +1,7 @@
 #include "dsp/engine/LiveLinkedDetector.h"
 
+#include "dsp/compressor/FilterLanes.h"
+
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(VQX_PORTABLE_LOOPS)
  #define VQX_LIVE_DETECTOR_AVX512 1
  #include <immintrin.h>
@@ -26,14 +28,15 @@ namespace
 {
 typedef double V __attribute__ ((vector_size (64)));
 typedef long long M __attribute__ ((vector_size (64)));
-typedef double D __attribute__ ((vector_size (16)));
+using Pair = lanes::Vec<2>;
 
 // The filter sections run in two full vectors, left channel in the even lane of
 // each pair, right in the odd one:
 //   A: the up filter's sections 0 ... 3;
 //   B: side-chain sections 0 and 1, the detector low-pass, the level post-filter.
-// The smoother, the clipping and the meter take two-lane vectors: full vectors would
-// cost twice the multiplier time for the same two lanes.
+// The smoother, the clipping and the meter run on the two-lane vectors of the
+// stage-by-stage detector: full vectors would cost twice the multiplier time for the
+// same two lanes.
 // A stage with lag k works on frame t - k at step t; its input is what the stage
 // before it produced one step earlier. The smoother has lag 7, post-filter and
 // meter lag 8.
@@ -82,26 +85,28 @@ struct Pipeline
     static constexpr __mmask8 shortPath = 0xf0;
     M absMask { -1, -1, -1, -1, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL, -1, -1 };
 
-    D riseB0 {}, riseB1 {}, riseA1 {}, fallB0 {}, fallB1 {}, fallA1 {}, fallGain {}, range {};
-    D blend[8] {};
-    D riseX1 {}, riseY1 {}, fallX1 {}, fallY1 {}, state {};
-
-    D levelGain {};
-    D meterB0 {}, meterB1 {}, meterA1 {}, meterX1 {}, meterY1 {};
-    D releaseB0 {}, releaseB1 {}, releaseA1 {}, releaseX1 {}, releaseY1 {};
-    __mmask8 invert = 0;
-
-    D trim {};
+    TesmarCompressor* pair[2];
+    LevelSmoother* smoothers[2];
+    MeterFollower* meters[2];
+    lanes::SmootherLanes<2> smoother;
+    lanes::MeterLanes<2> meter;
+    Pair levelGain;
+    Pair trim;
     BiquadSection* sectionsB[8] {};
     StereoBiquadSection* sectionsA[4] {};
-    TesmarCompressor* pair[2] {};
 
     // Outputs of the previous step: the sections' and the smoother's.
     V yA, yB;
-    D smoothed {};
+    Pair smoothed = Pair::splat (0.0);
 
     Pipeline (StereoBiquadCascade& up, TesmarCompressor& l, TesmarCompressor& r, double inputGain) noexcept
-        : pair { &l, &r }
+        : pair { &l, &r },
+          smoothers { &l.detectorSmoother, &r.detectorSmoother },
+          meters { &l.detectorMeter, &r.detectorMeter },
+          smoother (smoothers),
+          meter (meters),
+          levelGain (Pair::make (l.levelGain, r.levelGain)),
+          trim (Pair::splat (inputGain))
     {
         yA = yB = _mm512_setzero_pd();
         for (int s = 0; s < 4; ++s)
@@ -140,42 +145,6 @@ struct Pipeline
             b.y1[i] = sec.y1;
             b.y2[i] = sec.y2;
         }
-        for (int c = 0; c < 2; ++c)
-        {
-            const TesmarCompressor& k = *pair[c];
-            const LevelSmoother& sm = k.detectorSmoother;
-            riseB0[c] = sm.riseBranch.b0;
-            riseB1[c] = sm.riseBranch.b1;
-            riseA1[c] = sm.riseBranch.a1;
-            fallB0[c] = sm.fallBranch.b0;
-            fallB1[c] = sm.fallBranch.b1;
-            fallA1[c] = sm.fallBranch.a1;
-            fallGain[c] = sm.fallInputGain;
-            range[c] = sm.blendRange;
-            for (int j = 0; j < 8; ++j)
-                blend[j][c] = sm.blendCoefficients[j];
-            riseX1[c] = sm.riseBranch.x1;
-            riseY1[c] = sm.riseBranch.y1;
-            fallX1[c] = sm.fallBranch.x1;
-            fallY1[c] = sm.fallBranch.y1;
-            state[c] = sm.state;
-
-            const MeterFollower& m = k.detectorMeter;
-            levelGain[c] = k.levelGain;
-            meterB0[c] = m.smoothing.b0;
-            meterB1[c] = m.smoothing.b1;
-            meterA1[c] = m.smoothing.a1;
-            meterX1[c] = m.smoothing.x1;
-            meterY1[c] = m.smoothing.y1;
-            releaseB0[c] = m.release.b0;
-            releaseB1[c] = m.release.b1;
-            releaseA1[c] = m.release.a1;
-            releaseX1[c] = m.release.x1;
-            releaseY1[c] = m.release.y1;
-            if (m.invert)
-                invert = static_cast<__mmask8> (invert | (1u << c));
-            trim[c] = inputGain;
-        }
     }
 
     void store() const noexcept
@@ -197,87 +166,8 @@ struct Pipeline
             sec.y1 = b.y1[i];
             sec.y2 = b.y2[i];
         }
-        for (int c = 0; c < 2; ++c)
-        {
-            LevelSmoother& sm = pair[c]->detectorSmoother;
-            sm.riseBranch.x1 = riseX1[c];
-            sm.riseBranch.y1 = riseY1[c];
-            sm.fallBranch.x1 = fallX1[c];
-            sm.fallBranch.y1 = fallY1[c];
-            sm.state = state[c];
-
-            MeterFollower& m = pair[c]->detectorMeter;
-            m.smoothing.x1 = meterX1[c];
-            m.smoothing.y1 = meterY1[c];
-            m.release.x1 = releaseX1[c];
-            m.release.y1 = releaseY1[c];
-        }
-    }
-
-    // LevelSmoother::blendPolynomial in this version's registers, in the same order
-    // (the header's template would be built for the baseline CPU).
-    D blendPolynomial (D v) const noexcept
-    {
-        const D v2 = v * v;
-        const D v4 = v2 * v2;
-        const D v8 = v4 * v4;
-        const D p01 = blend[0] + v * blend[1];
-        const D p23 = blend[2] + v * blend[3];
-        const D p45 = blend[4] + v * blend[5];
-        const D p67 = blend[6] + v * blend[7];
-        return v8 * ((p01 + v2 * p23) + v4 * (p45 + v2 * p67));
-    }
-
-    // The blend of the rise and fall branches (LevelSmoother) on the low-pass output x.
-    D smooth (D x) noexcept
-    {
-        const D one = D {} + 1.0;
-        const D v = x - state;
-        const D rise = riseB0 * x + riseB1 * riseX1 + riseA1 * riseY1;
-        const D gx = fallGain * x;
-        const D fall = fallB0 * gx + fallB1 * fallX1 + fallA1 * fallY1;
-        const __mmask8 above = _mm_cmp_pd_mask (v, range, _CMP_GT_OQ);
-        const __mmask8 rising = _mm_cmp_pd_mask (v, D {}, _CMP_GT_OQ);
-        D out;
-        if ((rising & ~above & 3) != 0)
-        {
-            const D curve = _mm_mask_blend_pd (rising, D {}, blendPolynomial (v));
-            const D wt = _mm_mask_blend_pd (above, curve, one);
-            out = rise * wt + fall * (one - wt);
-        }
-        else
-        {
-            out = _mm_mask_blend_pd (above, fall, rise);
-        }
-        riseX1 = x;
-        fallX1 = gx;
-        riseY1 = fallY1 = state = out;
-        return out;
-    }
-
-    // The detector meter of the scaled post-filter output; returns the mean level.
-    double meter (D filtered) noexcept
-    {
-        const D out = filtered * levelGain;
-        const D in = (D) _mm_andnot_pd (D {} - 0.0, out);
-        const D s = meterB0 * in + meterB1 * meterX1 + meterA1 * meterY1;
-        meterX1 = in;
-        meterY1 = s;
-        const D u = _mm_mask_blend_pd (invert, s, (D {} + 1.0) - s);
-        const D falling = releaseB0 * u + releaseB1 * releaseX1 + releaseA1 * releaseY1;
-        releaseY1 = _mm_mask_blend_pd (_mm_cmp_pd_mask (releaseY1, u, _CMP_GT_OQ), u, falling);
-        releaseX1 = u;
-        return (out[0] + out[1]) * 0.5;
-    }
-
-    // lanes::finiteClipped: finite samples pass, others become 0; then clipped to
-    // the side chain's limit.
-    static D finiteClipped (D x) noexcept
-    {
-        const D limit = D {} + TesmarCompressor::kMaxSideChain;
-        const D low = _mm_min_pd (x, limit);
-        const D clipped = _mm_max_pd (low, -limit);
-        return _mm_and_pd (_mm_cmpeq_pd (x - x, D {}), clipped);
+        smoother.store (smoothers);
+        meter.store();
     }
 
     template <bool Partial>
@@ -285,7 +175,7 @@ struct Pipeline
     {
         // The new frame enters lanes 0 and 1 of A; every other lane takes the output
         // of the lane pair below it from the previous step.
-        D fresh {};
+        __m128d fresh = _mm_setzero_pd();
         if (! Partial || t < n)
             fresh = _mm_loadu_pd (stuffed + 2 * t);
         const V wide = _mm512_zextpd128_pd512 (fresh);
@@ -293,10 +183,11 @@ struct Pipeline
 
         // B takes the trimmed, clipped up-filter output, the side-chain sections'
         // outputs, the rectified low-pass input and the smoother's output.
-        const D clipped = finiteClipped (_mm512_extractf64x2_pd (yA, 3) * trim);
-        const V source = _mm512_insertf64x2 (_mm512_insertf64x2 (yB, smoothed, 2), clipped, 3);
+        const Pair clipped = lanes::finiteClipped (Pair { _mm512_extractf64x2_pd (yA, 3) } * trim,
+                                                   TesmarCompressor::kMaxSideChain);
+        const V source = _mm512_insertf64x2 (_mm512_insertf64x2 (yB, smoothed.v, 2), clipped.v, 3);
         const V xB = (V) ((M) __builtin_shuffle (source, M { 6, 7, 0, 1, 2, 3, 4, 5 }) & absMask);
-        const D lowpassOut = _mm512_extractf64x2_pd (yB, 2);
+        const Pair lowpassOut { _mm512_extractf64x2_pd (yB, 2) };
 
         __mmask8 liveA = 0xff, liveB = 0xff;
         if constexpr (Partial)
@@ -320,9 +211,13 @@ struct Pipeline
         b.advance<Partial> (xB, newB, liveB);
 
         if (! Partial || (t - kSmootherLag >= 0 && t - kSmootherLag < n))
-            smoothed = smooth (lowpassOut);
+            smoothed = smoother.step (lowpassOut);
         if (! Partial || (t - kOutputLag >= 0 && t - kOutputLag < n))
-            mean[t - kOutputLag] = meter (_mm512_extractf64x2_pd (newB, 3));
+        {
+            const Pair out = Pair { _mm512_extractf64x2_pd (newB, 3) } * levelGain;
+            mean[t - kOutputLag] = (out.lane (0) + out.lane (1)) * 0.5;
+            meter.update (lanes::abs (out));
+        }
 
         yA = newA;
         yB = newB;
