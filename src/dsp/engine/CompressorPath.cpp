@@ -93,6 +93,10 @@ void CompressorPath<Channels, Section, LiveFilter>::prepare (double fs) noexcept
                 filter->sections[static_cast<std::size_t> (k)].setCoefficients (
                     bilinearLowpassSection (liveLowpassPrototype[static_cast<std::size_t> (k)], cutoff));
         }
+        BiquadCoefficients down[DecimatedLowpass::kSections];
+        for (int k = 0; k < DecimatedLowpass::kSections; ++k)
+            down[k] = liveDownFilter.sections[static_cast<std::size_t> (k)].getCoefficients();
+        liveDownSteps.design (down, osFactor);
     }
 
     const double compressorRate = osFactor * fs;
@@ -116,6 +120,7 @@ void CompressorPath<Channels, Section, LiveFilter>::reset() noexcept
     sideChainUpPair->reset();
     liveUpFilter.clearState();
     liveDownFilter.clearState(); // zero reduction: the steady state of unity gain
+    liveDownSteps.clearState();
     fadePos = bypassed ? 0u : static_cast<unsigned> (fadeLength);
 }
 
@@ -186,6 +191,23 @@ bool CompressorPath<Channels, Section, LiveFilter>::linkedLiveGain (const double
 }
 
 template <int Channels, class Section, class LiveFilter>
+void CompressorPath<Channels, Section, LiveFilter>::smoothLiveReduction (double* reduction, double* out, int n) noexcept
+{
+    const int factor = osFactor;
+    if (liveDownSteps.getFactor() == factor)
+    {
+        liveDownSteps.process (reduction, out, n);
+        return;
+    }
+    if constexpr (Channels == 2)
+        liveDownFilter.processLinked (reduction, n);
+    else
+        runCascade (liveDownFilter, reduction, n);
+    for (int i = 0; i < n / factor; ++i)
+        out[i] = reduction[factor * i];
+}
+
+template <int Channels, class Section, class LiveFilter>
 VQX_TARGET_CLONES
 void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, const double* sideChain, int frames) noexcept
 {
@@ -220,13 +242,11 @@ void CompressorPath<Channels, Section, LiveFilter>::processLive (double* io, con
             for (int j = 0; j < oversampled; ++j)
                 reduction[j] = 1.0 - gains[j * Channels];
         }
-        if constexpr (Channels == 2)
-            liveDownFilter.processLinked (reduction, oversampled);
-        else
-            runCascade (liveDownFilter, reduction, oversampled);
+        double smoothed[maxFrames];
+        smoothLiveReduction (reduction, smoothed, oversampled);
         for (int i = 0; i < frames; ++i)
             for (int c = 0; c < Channels; ++c)
-                gain[i * Channels + c] = 1.0 - reduction[factor * i];
+                gain[i * Channels + c] = 1.0 - smoothed[i];
     }
     section.applyGainFrames (io, gain, frames);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/compressor/BiquadCascade.h"
+#include "dsp/engine/DecimatedLowpass.h"
 #include "dsp/engine/DelayLine.h"
 #include "dsp/engine/HalfBandFilter.h"
 #include "dsp/engine/MonoCompressorSection.h"
@@ -72,6 +73,9 @@ public:
     // Smooths the gain reduction (1 - gain): at rest it holds exact zeros, so an
     // untouched signal keeps unity gain bit for bit.
     LiveFilter liveDownFilter { 1 };
+    // liveDownFilter's response in the form that computes only the frames used (every
+    // osFactor-th). When it is ready it holds the state, and liveDownFilter only the design.
+    DecimatedLowpass liveDownSteps;
 
 private:
     void runSection (double* block, const double* sideChain, int frames) noexcept;
@@ -81,6 +85,8 @@ private:
     // chain, its side chain and detectors in one pass; false where that pass is not
     // available.
     bool linkedLiveGain (const double* stuffed, double* reduction, int n) noexcept;
+    // The smoothed reduction at the host rate from n oversampled frames (n / osFactor out).
+    void smoothLiveReduction (double* reduction, double* out, int n) noexcept;
     void processOversampled (double* io, const double* sideChain, int frames, bool externalSideChain) noexcept;
 
     std::vector<AnalogPrototypeSection> liveLowpassPrototype;
