@@ -14,8 +14,10 @@ namespace
 constexpr double rate = 44100.0;
 
 // Two styles as the parameter application leaves them: feed-forward with
-// saturation (style 0) and feedback with the dual-stage release (style 3).
-void applyStyle (CompressorEngine& e, bool feedback, int quality)
+// saturation (style 0) and feedback with the dual-stage release (style 3). Meter
+// speed 0 (Slow) is the product's default; Fast adds the gain meter's ballistics
+// at the compressor rate.
+void applyStyle (CompressorEngine& e, bool feedback, int quality, int meterSpeed)
 {
     auto& s = e.stereoPath.section;
     if (feedback)
@@ -29,7 +31,7 @@ void applyStyle (CompressorEngine& e, bool feedback, int quality)
         c->setSideChainFilter (1, 0, 120.0 / (rate * factor));
         c->setTimes (0.01, 0.1, feedback ? 0.7 : 1.0, feedback ? 0.0 : 1.0);
         c->setCurve (0, feedback ? 1 : 0, 4.0, 0.5, std::exp (-20.0 * 0.1151292546497023));
-        c->setMeterSpeed (1);
+        c->setMeterSpeed (meterSpeed);
     }
     s.setDualRelease (feedback, 0.28, 9.7, 2.1);
     // Live below 88.2 kHz never saturates.
@@ -44,12 +46,13 @@ void engineChunks (benchmark::State& state)
     const bool feedback = state.range (1) != 0;
     if (state.range (2) == 0)
         halfband::setInstructionSet (halfband::InstructionSet::baseline);
+    const int meterSpeed = static_cast<int> (state.range (3));
 
     CompressorEngine engine;
     engine.stereoPath.quality = engine.monoPath.quality = quality;
     engine.stereoPath.bypassParam = engine.stereoPath.bypassed = false;
     engine.prepare (rate);
-    applyStyle (engine, feedback, quality);
+    applyStyle (engine, feedback, quality, meterSpeed);
     engine.reset();
 
     std::mt19937 rng (1);
@@ -75,13 +78,14 @@ void engineChunks (benchmark::State& state)
 
 void qualityNames (benchmark::internal::Benchmark* b)
 {
-    b->ArgNames ({ "quality", "feedback", "vector" });
-    for (int quality : { 0, 1, 2 })
-        for (int feedback : { 0, 1 })
-            b->Args ({ quality, feedback, 1 });
+    b->ArgNames ({ "quality", "feedback", "vector", "fastMeter" });
+    for (int meter : { 0, 1 })
+        for (int quality : { 0, 1, 2 })
+            for (int feedback : { 0, 1 })
+                b->Args ({ quality, feedback, 1, meter });
     // The baseline kernels, as on a CPU without AVX2.
     for (int quality : { 1, 2 })
-        b->Args ({ quality, 0, 0 });
+        b->Args ({ quality, 0, 0, 0 });
 }
 } // namespace
 
