@@ -31,31 +31,25 @@ Complex denominatorAt (const BiquadCoefficients& s, Complex z)
 Real modalError (const BiquadCoefficients (&sections)[kSections], const Complex (&pole)[kSections],
                  const Complex (&residue)[kSections], Real direct)
 {
-    Real x1[kSections] {}, x2[kSections] {}, y1[kSections] {}, y2[kSections] {};
+    BiquadSection cascade[kSections];
+    for (int k = 0; k < kSections; ++k)
+        cascade[k].setCoefficients (sections[k]);
     Complex w[kSections] {};
     Real worst = 0, largest = 0;
     for (int n = 0; n < 512; ++n)
     {
-        Real u = n == 0 ? 1 : 0;
-        const Real input = u;
-        for (int k = 0; k < kSections; ++k)
-        {
-            const BiquadCoefficients& s = sections[k];
-            const Real y = s.b0 * u + s.b1 * x1[k] + s.b2 * x2[k] + s.a1 * y1[k] + s.a2 * y2[k];
-            x2[k] = x1[k];
-            x1[k] = u;
-            y2[k] = y1[k];
-            y1[k] = y;
-            u = y;
-        }
+        const double input = n == 0 ? 1.0 : 0.0;
+        double u = input;
+        for (BiquadSection& section : cascade)
+            u = section.processSample (u);
         Real modal = direct * input;
         for (int k = 0; k < kSections; ++k)
         {
-            w[k] = pole[k] * w[k] + input;
+            w[k] = pole[k] * w[k] + Real (input);
             modal += 2 * std::real (residue[k] * w[k]);
         }
         worst = std::max (worst, std::abs (modal - u));
-        largest = std::max (largest, std::abs (u));
+        largest = std::max (largest, std::abs (Real (u)));
     }
     return largest > 0 ? worst / largest : 1;
 }
