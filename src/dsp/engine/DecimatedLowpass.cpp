@@ -111,13 +111,13 @@ void DecimatedLowpass::design (const BiquadCoefficients (&sections)[kSections], 
             inputColumns[j][re] = static_cast<double> (c.real());
             inputColumns[j][im] = static_cast<double> (c.imag());
         }
-        // Output at a frame: direct x + 2 Re (r (p w + x)) summed over the modes.
+        // Output at a frame: d x + 2 Re (r (p w + x)) summed over the modes, whose x
+        // terms add up to the product of the sections' b0.
         const Complex q = residue[k] * p;
         outputRow[re] = static_cast<double> (2 * q.real());
         outputRow[im] = static_cast<double> (-2 * q.imag());
-        d += 2 * std::real (residue[k]);
     }
-    direct = static_cast<double> (d);
+    direct = static_cast<double> (direct0);
     factor = newFactor;
 }
 
