@@ -79,8 +79,8 @@ struct SectionLanes
 struct Pipeline
 {
     SectionLanes a, b;
-    static constexpr int lagA[8] = { 0, 0, 1, 1, 2, 2, 3, 3 };
-    static constexpr int lagB[8] = { 4, 4, 5, 5, 6, 6, kOutputLag, kOutputLag };
+    alignas (64) static constexpr long long lagA[8] = { 0, 0, 1, 1, 2, 2, 3, 3 };
+    alignas (64) static constexpr long long lagB[8] = { 4, 4, 5, 5, 6, 6, kOutputLag, kOutputLag };
     // The low-pass and the post-filter add the previous output last.
     static constexpr __mmask8 shortPath = 0xf0;
     M absMask { -1, -1, -1, -1, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL, -1, -1 };
@@ -192,14 +192,14 @@ struct Pipeline
         __mmask8 liveA = 0xff, liveB = 0xff;
         if constexpr (Partial)
         {
-            liveA = liveB = 0;
-            for (int i = 0; i < 8; ++i)
-            {
-                if (t - lagA[i] >= 0 && t - lagA[i] < n)
-                    liveA = static_cast<__mmask8> (liveA | (1u << i));
-                if (t - lagB[i] >= 0 && t - lagB[i] < n)
-                    liveB = static_cast<__mmask8> (liveB | (1u << i));
-            }
+            // Lane i works on frame t - lag[i]: live while that frame is in [0, n).
+            const __m512i ts = _mm512_set1_epi64 (t);
+            const __m512i ns = _mm512_set1_epi64 (n);
+            const __m512i frameA = _mm512_sub_epi64 (ts, _mm512_load_si512 (lagA));
+            const __m512i frameB = _mm512_sub_epi64 (ts, _mm512_load_si512 (lagB));
+            const __m512i zero = _mm512_setzero_si512();
+            liveA = _mm512_cmpge_epi64_mask (frameA, zero) & _mm512_cmplt_epi64_mask (frameA, ns);
+            liveB = _mm512_cmpge_epi64_mask (frameB, zero) & _mm512_cmplt_epi64_mask (frameB, ns);
         }
 
         const V newA = a.b0 * xA + a.b1 * a.x1 + a.b2 * a.x2 + a.a1 * a.y1 + a.a2 * a.y2;
