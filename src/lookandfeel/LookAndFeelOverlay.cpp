@@ -284,6 +284,13 @@ juce::AlertWindow* LookAndFeelOverlay::createAlertWindow (const juce::String& ti
     // The rounded panel leaves its corners transparent.
     window->setOpaque (false);
 
+    // The library lays a transparent copy of the message over the text for screen
+    // readers, as a label; our labels always draw a frame, so that one must not
+    // paint at all. It stays visible to accessibility.
+    for (auto* child : window->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            label->setAlpha (0.0f);
+
     const juce::KeyPress escape (juce::KeyPress::escapeKey), ret (juce::KeyPress::returnKey);
     const auto letterOf = [] (const juce::String& name) {
         return juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (name[0]), 0, 0);
