@@ -249,6 +249,26 @@ TEST_F (OverlayTest, AlertButtonsGetReturnValuesAndShortcutsByCount)
     EXPECT_EQ (none->getNumButtons(), 0);
 }
 
+TEST_F (OverlayTest, AMessageBoxShowsNoFrameAroundItsText)
+{
+    // The library puts a transparent label over the message for screen readers;
+    // the family's labels frame themselves in black, which must not show here.
+    LookAndFeelOverlay lf;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lf);
+    std::unique_ptr<juce::AlertWindow> alert (lf.createAlertWindow ("Title", "A message", "OK", {}, {},
+                                                                    juce::MessageBoxIconType::NoIcon, 1, nullptr));
+    const auto image = snapshot (*alert);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    juce::Rectangle<int> labelArea;
+    for (auto* child : alert->getChildren())
+        if (dynamic_cast<juce::Label*> (child) != nullptr)
+            labelArea = child->getBounds();
+    ASSERT_FALSE (labelArea.isEmpty());
+    const auto edge = image.getPixelAt (labelArea.getX(), labelArea.getCentreY());
+    EXPECT_GT (edge.getBrightness(), 0.5f) << edge.toDisplayString (true);
+}
+
 TEST_F (OverlayTest, ADisabledButtonIsAtHalfOpacityWithItsTextAlphaHalvedAgain)
 {
     LookAndFeelOverlay lf;
