@@ -196,6 +196,8 @@ TEST_F (OverlayTest, DialogsGetACloseCrossOnly)
 
 TEST_F (OverlayTest, AlertButtonsGetReturnValuesAndShortcutsByCount)
 {
+    if (! vqx::lftest::hasDisplay())
+        GTEST_SKIP() << "message boxes need a display";
     const juce::KeyPress escape (juce::KeyPress::escapeKey), ret (juce::KeyPress::returnKey);
     const auto key = [] (char c) { return juce::KeyPress (c, 0, 0); };
     struct Expect
@@ -251,6 +253,8 @@ TEST_F (OverlayTest, AlertButtonsGetReturnValuesAndShortcutsByCount)
 
 TEST_F (OverlayTest, AMessageBoxShowsNoFrameAroundItsText)
 {
+    if (! vqx::lftest::hasDisplay())
+        GTEST_SKIP() << "message boxes need a display";
     // The library puts a transparent label over the message for screen readers;
     // the family's labels frame themselves in black, which must not show here.
     LookAndFeelOverlay lf;
@@ -324,6 +328,8 @@ TEST_F (OverlayTest, APressedBodyIsOnePixelTaller)
 
 TEST_F (OverlayTest, MessageBoxesHaveFourShadowRowsAtOneAndFiveAtLargerScales)
 {
+    if (! vqx::lftest::hasDisplay())
+        GTEST_SKIP() << "message boxes need a display";
     for (const auto& [scale, expectedRows] : { std::pair { 1.0f, 4 }, { 1.25f, 5 }, { 1.5f, 5 } })
     {
         LookAndFeelOverlay lf;

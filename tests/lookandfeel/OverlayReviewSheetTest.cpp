@@ -11,6 +11,7 @@
 #include "lookandfeel/LookAndFeelOverlayButton.h"
 #include "lookandfeel/LookAndFeelOverlayCheckbox.h"
 #include "lookandfeel/LookAndFeelOverlaySymbol.h"
+#include "lookandfeel/LookAndFeelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,7 @@ TEST (OverlayReviewSheet, WritesPanelMessageBoxAndTitleBarAtEachScale)
             Panel panel (lfs, s);
             parts.push_back (snapshot (panel));
         }
+        if (vqx::lftest::hasDisplay()) // message boxes are desktop windows
         {
             std::unique_ptr<juce::AlertWindow> alert (lfs.overlay.createAlertWindow (
                 "Delete preset", "Do you really want to delete the preset \"Warm bus\"?", "Delete", "Cancel", {},
