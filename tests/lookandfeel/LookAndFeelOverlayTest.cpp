@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using vqx::lftest::inkCount;
@@ -31,6 +32,18 @@ struct OverlayTest : ::testing::Test
 juce::Image snapshot (juce::Component& c)
 {
     return c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f);
+}
+
+// Snapshots of a component drawn with lf, enabled and then disabled.
+std::pair<juce::Image, juce::Image> enabledAndDisabled (juce::Component& c, juce::LookAndFeel& lf)
+{
+    c.setLookAndFeel (&lf);
+    c.setEnabled (true);
+    auto enabled = snapshot (c);
+    c.setEnabled (false);
+    auto disabled = snapshot (c);
+    c.setLookAndFeel (nullptr);
+    return { enabled, disabled };
 }
 
 // Pixels whose colour is mostly red (the probes' text colour).
@@ -277,14 +290,9 @@ TEST_F (OverlayTest, ADisabledButtonIsAtHalfOpacityWithItsTextAlphaHalvedAgain)
 {
     LookAndFeelOverlay lf;
     juce::TextButton button ("Save");
-    button.setLookAndFeel (&lf);
     button.setSize (80, 24);
     button.setColour (juce::TextButton::textColourOffId, juce::Colours::red);
-
-    const auto enabled = snapshot (button);
-    button.setEnabled (false);
-    const auto disabled = snapshot (button);
-    button.setLookAndFeel (nullptr);
+    const auto [enabled, disabled] = enabledAndDisabled (button, lf);
 
     // Body at the left edge, away from the text: its four fills (two shadows,
     // white, gradient) each at half alpha instead of an opaque body.
@@ -413,13 +421,9 @@ TEST_F (OverlayTest, SymbolTogglesDrawArrowsAndTheUpCaretSmaller)
     juce::ToggleButton toggle (s (0xf00d));
     toggle.setSize (24, 24);
     toggle.setColour (juce::TextButton::textColourOffId, juce::Colours::red);
-    toggle.setLookAndFeel (&lf);
-    const auto on = snapshot (toggle);
-    toggle.setEnabled (false);
-    const auto off = snapshot (toggle);
-    toggle.setLookAndFeel (nullptr);
-    EXPECT_EQ (maxRedAlpha (on), 255);
-    EXPECT_NEAR (maxRedAlpha (off), 64, 3);
+    const auto [enabled, disabled] = enabledAndDisabled (toggle, lf);
+    EXPECT_EQ (maxRedAlpha (enabled), 255);
+    EXPECT_NEAR (maxRedAlpha (disabled), 64, 3);
 }
 
 TEST_F (OverlayTest, TitleAndBubbleLabelsKeepTheirOwnColours)
@@ -454,11 +458,7 @@ TEST_F (OverlayTest, ADisabledFlatButtonLooksLikeAnEnabledOne)
     LookAndFeelOverlayButton lf;
     juce::TextButton button ("Cancel");
     button.setSize (90, 28);
-    button.setLookAndFeel (&lf);
-    const auto enabled = snapshot (button);
-    button.setEnabled (false);
-    const auto disabled = snapshot (button);
-    button.setLookAndFeel (nullptr);
+    const auto [enabled, disabled] = enabledAndDisabled (button, lf);
 
     EXPECT_GT (inkCount (enabled), 20);
     for (int y = 0; y < 28; ++y)
