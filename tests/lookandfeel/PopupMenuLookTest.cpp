@@ -185,8 +185,9 @@ TEST_F (PopupMenuLook, IdsOutsideTheTablesKeepTheLibraryColour)
     // The variants have no table of their own: they show the toolbar's.
     for (const auto& family : families)
     {
-        if (juce::String (family.name).startsWith ("toolbar "))
-            EXPECT_EQ (family.make()->findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xff323232))
-                << family.name;
+        if (! juce::String (family.name).startsWith ("toolbar "))
+            continue;
+        EXPECT_EQ (family.make()->findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xff323232))
+            << family.name;
     }
 }
