@@ -244,31 +244,12 @@ void LookAndFeelContextMenu::drawPopupMenuItem (juce::Graphics& g, const juce::R
     const auto iconArea =
         clampedRect (r.getX() + inset, r.getY() + inset, iconWidth - 2 * inset, r.getHeight() - 2 * inset).toFloat();
 
-    if (icon != nullptr)
-    {
-        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
-                          1.0f);
-    }
-    else if (isTicked && ! iconArea.isEmpty())
-    {
-        const auto tick = getTickShape (1.0f);
-        g.fillPath (tick, tick.getTransformToScaleToFit (iconArea, true));
-    }
+    drawItemIcon (g, iconArea, icon, isTicked, getTickShape (1.0f));
 
     int remaining = r.getWidth() - iconWidth;
-
+    // Sized from the unreduced font, so low items keep a full arrow.
     if (hasSubMenu)
-    {
-        // Sized from the unreduced font, so low items keep a full arrow.
-        const float arrowHeight = 0.6f * getPopupMenuFont().getAscent();
-        const int arrowWidth = juce::jmin ((int) arrowHeight, remaining);
-        const auto x = (float) (r.getRight() - arrowWidth);
-        const auto cy = (float) (r.getY() + r.getHeight() / 2);
-        juce::Path arrow;
-        arrow.addTriangle (x, cy - arrowHeight * 0.5f, x, cy + arrowHeight * 0.5f, x + 0.6f * arrowHeight, cy);
-        g.fillPath (arrow);
-        remaining -= arrowWidth;
-    }
+        remaining -= drawSubMenuArrow (g, r, 0.6f * getPopupMenuFont().getAscent(), remaining);
 
     const auto textArea = clampedRect (r.getX() + iconWidth, r.getY(), remaining - 3, r.getHeight());
     g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1);
@@ -298,7 +279,13 @@ juce::Font LookAndFeelContextMenu::getPopupMenuFont() { return regularFont (14.0
 
 void LookAndFeelContextMenu::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
-    const auto background = findColour (juce::PopupMenu::backgroundColourId);
+    drawScrollBand (g, width, height, isScrollUpArrow, findColour (juce::PopupMenu::backgroundColourId),
+                    findColour (juce::PopupMenu::textColourId));
+}
+
+void LookAndFeelContextMenu::drawScrollBand (juce::Graphics& g, int width, int height, bool isScrollUpArrow,
+                                             juce::Colour background, juce::Colour arrow)
+{
     const auto h = (float) height;
     g.setGradientFill (juce::ColourGradient (background, 0.0f, h * 0.5f, background.withAlpha (0.0f), 0.0f,
                                              isScrollUpArrow ? h : 0.0f, false));
@@ -308,10 +295,38 @@ void LookAndFeelContextMenu::drawPopupMenuUpDownArrow (juce::Graphics& g, int wi
     const float arrowWidth = h * 0.3f;
     const float y1 = h * (isScrollUpArrow ? 0.6f : 0.3f);
     const float y2 = h * (isScrollUpArrow ? 0.3f : 0.6f);
+    juce::Path triangle;
+    triangle.addTriangle (hw - arrowWidth, y1, hw + arrowWidth, y1, hw, y2);
+    g.setColour (arrow.withAlpha ((juce::uint8) 0x7f));
+    g.fillPath (triangle);
+}
+
+void LookAndFeelContextMenu::drawItemIcon (juce::Graphics& g, juce::Rectangle<float> iconArea, const juce::Drawable* icon,
+                                           bool isTicked, const juce::Path& tick)
+{
+    if (icon != nullptr)
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+                          1.0f);
+    else if (isTicked)
+        g.fillPath (tick, iconArea.isEmpty() ? juce::AffineTransform() : tick.getTransformToScaleToFit (iconArea, true));
+}
+
+int LookAndFeelContextMenu::drawSubMenuArrow (juce::Graphics& g, juce::Rectangle<int> r, float arrowHeight,
+                                              int remainingWidth)
+{
+    const int arrowWidth = juce::jmin (remainingWidth, (int) arrowHeight);
+    const auto x = (float) (r.getRight() - arrowWidth);
+    const auto cy = (float) (r.getY() + r.getHeight() / 2);
     juce::Path arrow;
-    arrow.addTriangle (hw - arrowWidth, y1, hw + arrowWidth, y1, hw, y2);
-    g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8) 0x7f));
+    arrow.addTriangle (x, cy - arrowHeight * 0.5f, x, cy + arrowHeight * 0.5f, x + 0.6f * arrowHeight, cy);
     g.fillPath (arrow);
+    return arrowWidth;
+}
+
+void LookAndFeelContextMenu::getSeparatorSize (int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+{
+    idealWidth = 50;
+    idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight / 2 : 10;
 }
 
 void LookAndFeelContextMenu::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
@@ -319,11 +334,7 @@ void LookAndFeelContextMenu::getIdealPopupMenuItemSize (const juce::String& text
                                                         int& idealHeight)
 {
     if (isSeparator)
-    {
-        idealWidth = 50;
-        idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight / 2 : 10;
-        return;
-    }
+        return getSeparatorSize (standardMenuItemHeight, idealWidth, idealHeight);
 
     auto font = getPopupMenuFont();
     if (standardMenuItemHeight > 0 && font.getHeight() > (float) standardMenuItemHeight / 1.3f)

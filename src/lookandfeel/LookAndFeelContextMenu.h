@@ -60,5 +60,17 @@ public:
 
     juce::TextLayout makeTooltipLayout (const juce::String& text, juce::Colour colour);
 
+    // Pieces both menu schemes draw alike, the toolbar's dark menu included.
+    // The scroll band of a long menu: fading background, arrow at alpha 0x7f.
+    static void drawScrollBand (juce::Graphics&, int width, int height, bool isScrollUpArrow, juce::Colour background,
+                                juce::Colour arrow);
+    // The icon, or else the tick when ticked, fitted into the item's icon column.
+    static void drawItemIcon (juce::Graphics&, juce::Rectangle<float> iconArea, const juce::Drawable* icon,
+                              bool isTicked, const juce::Path& tick);
+    // The sub-menu triangle at the right of r; returns the width it takes from the text.
+    static int drawSubMenuArrow (juce::Graphics&, juce::Rectangle<int> r, float arrowHeight, int remainingWidth);
+    // 50 px wide; half the standard item height, or 10 px without one.
+    static void getSeparatorSize (int standardMenuItemHeight, int& idealWidth, int& idealHeight);
+
     JUCE_DECLARE_NON_COPYABLE (LookAndFeelContextMenu)
 };

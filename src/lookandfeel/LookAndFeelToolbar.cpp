@@ -1,6 +1,7 @@
 #include "lookandfeel/LookAndFeelToolbar.h"
 
 #include "lookandfeel/EmbeddedFonts.h"
+#include "lookandfeel/LookAndFeelContextMenu.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -345,31 +346,11 @@ void LookAndFeelToolbar::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
                                            (float) juce::jmax (0, iconWidth - 2 * inset),
                                            (float) juce::jmax (0, r.getHeight() - 2 * inset));
 
-    if (icon != nullptr)
-    {
-        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
-                          1.0f);
-    }
-    else if (isTicked)
-    {
-        const auto tick = getTickShape (1.0f);
-        g.fillPath (tick, iconArea.isEmpty() ? juce::AffineTransform()
-                                             : tick.getTransformToScaleToFit (iconArea, true));
-    }
+    LookAndFeelContextMenu::drawItemIcon (g, iconArea, icon, isTicked, getTickShape (1.0f));
 
     int remaining = r.getWidth() - iconWidth;
-
     if (hasSubMenu)
-    {
-        const float arrowHeight = 0.6f * getPopupMenuFont().getAscent();
-        const int arrowWidth = juce::jmin (remaining, (int) arrowHeight);
-        const auto x = (float) (r.getRight() - arrowWidth);
-        const auto cy = (float) (r.getY() + r.getHeight() / 2);
-        juce::Path arrow;
-        arrow.addTriangle (x, cy - arrowHeight / 2.0f, x, cy + arrowHeight / 2.0f, x + 0.6f * arrowHeight, cy);
-        g.fillPath (arrow);
-        remaining -= arrowWidth;
-    }
+        remaining -= LookAndFeelContextMenu::drawSubMenuArrow (g, r, 0.6f * getPopupMenuFont().getAscent(), remaining);
 
     remaining = juce::jmax (0, remaining - (int) (3.5f * scale));
     const juce::Rectangle<int> textArea (r.getX() + iconWidth, r.getY(), remaining, r.getHeight());
@@ -386,31 +367,16 @@ juce::Font LookAndFeelToolbar::getPopupMenuFont() { return regularFont (14.0f * 
 
 void LookAndFeelToolbar::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
-    const auto background = findColour (juce::PopupMenu::backgroundColourId);
-    const auto h = (float) height;
-    g.setGradientFill (juce::ColourGradient (background, 0.0f, 0.5f * h, background.withAlpha (0.0f), 0.0f,
-                                             isScrollUpArrow ? h : 0.0f, false));
-    g.fillRect (1, 1, width - 2, height - 2);
-
-    const float hw = 0.5f * (float) width;
-    const float aw = 0.3f * h;
-    const float y1 = h * (isScrollUpArrow ? 0.6f : 0.3f);
-    const float y2 = h * (isScrollUpArrow ? 0.3f : 0.6f);
-    juce::Path arrow;
-    arrow.addTriangle (hw - aw, y1, hw + aw, y1, hw, y2);
-    g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8) 0x7f));
-    g.fillPath (arrow);
+    LookAndFeelContextMenu::drawScrollBand (g, width, height, isScrollUpArrow,
+                                            findColour (juce::PopupMenu::backgroundColourId),
+                                            findColour (juce::PopupMenu::textColourId));
 }
 
 void LookAndFeelToolbar::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
                                                     int standardMenuItemHeight, int& idealWidth, int& idealHeight)
 {
     if (isSeparator)
-    {
-        idealWidth = 50;
-        idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight / 2 : 10;
-        return;
-    }
+        return LookAndFeelContextMenu::getSeparatorSize (standardMenuItemHeight, idealWidth, idealHeight);
 
     const auto font = regularFont (14.0f * scale);
     idealHeight = juce::roundToInt (font.getHeight() * 1.5f);
