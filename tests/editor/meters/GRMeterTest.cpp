@@ -19,9 +19,11 @@ struct OverRangeSpy : GRMeter::Listener
             deleteOnCall->reset();
     }
 };
+
+using MeterValue = GuiTest;
 } // namespace
 
-TEST_F (GuiTest, GRMeterStoresOnlyRealChangesAboveOneHundredthOfADecibel)
+TEST_F (MeterValue, StoresOnlyRealChangesAboveOneHundredthOfADecibel)
 {
     GRMeter meter;
     struct Case
@@ -42,7 +44,7 @@ TEST_F (GuiTest, GRMeterStoresOnlyRealChangesAboveOneHundredthOfADecibel)
     }
 }
 
-TEST_F (GuiTest, GRMeterTellsOfAnOverRangeAtOnceThenEveryTwentySixthCall)
+TEST_F (MeterValue, TellsOfAnOverRangeAtOnceThenEveryTwentySixthCall)
 {
     GRMeter meter;
     OverRangeSpy first, second;
@@ -75,7 +77,7 @@ TEST_F (GuiTest, GRMeterTellsOfAnOverRangeAtOnceThenEveryTwentySixthCall)
     EXPECT_EQ (first.calls, before + 3);
 }
 
-TEST_F (GuiTest, GRMeterListenerMayDeleteTheMeter)
+TEST_F (MeterValue, ListenerMayDeleteTheMeter)
 {
     auto meter = std::make_unique<GRMeter>();
     OverRangeSpy first, deleter;
@@ -89,7 +91,7 @@ TEST_F (GuiTest, GRMeterListenerMayDeleteTheMeter)
     EXPECT_EQ (first.calls, 0);
 }
 
-TEST_F (GuiTest, SetScaleLaysOutOnlyOnAChangeUnlessForced)
+TEST_F (MeterValue, SetScaleLaysOutOnlyOnAChangeUnlessForced)
 {
     struct CountingView : ScalableView
     {
@@ -107,7 +109,7 @@ TEST_F (GuiTest, SetScaleLaysOutOnlyOnAChangeUnlessForced)
     EXPECT_EQ (view.layouts, 2);
 }
 
-TEST_F (GuiTest, MeterBaseLaysOutTheInnerAreaAndHoldsPeaks)
+TEST_F (MeterValue, MeterBaseLaysOutTheInnerAreaAndHoldsPeaks)
 {
     GRMeterVU meter;
     meter.margins = { 2, 3, 4, 5 };

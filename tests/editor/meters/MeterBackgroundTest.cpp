@@ -170,7 +170,7 @@ TEST_F (Background, HintsFollowThePointerAndTheIndex)
     EXPECT_EQ (GRMeterBackground::increaseHintArea (1.5f, 150), juce::Rectangle<int> (12, 120, 15, 15));
 }
 
-TEST_F (GuiTest, BackgroundListenerMayDeleteTheBackground)
+TEST_F (Background, ListenerMayDeleteTheBackground)
 {
     auto background = std::make_unique<GRMeterBackground>();
     background->items.addArray ({ "a", "b" });

@@ -255,7 +255,7 @@ TEST_F (BoundSlider, BindingTakesRangeStepsDefaultAndTexts)
     EXPECT_NEAR (slider.getDoubleClickReturnValue(), 0.75, 1e-6);
 }
 
-TEST_F (GuiTest, UnboundSliderStepsByTheInitialWheelStepAndShowsTwoDecimals)
+TEST_F (BoundSlider, UnboundSliderStepsByTheInitialWheelStepAndShowsTwoDecimals)
 {
     BetterSlider slider ("free");
     slider.setRange (0.0, 1.0);

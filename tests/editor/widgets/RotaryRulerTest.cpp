@@ -11,6 +11,8 @@ struct NoKnobLookAndFeel : juce::LookAndFeel_V4
 {
     void drawRotarySlider (juce::Graphics&, int, int, int, int, float, float, float, juce::Slider&) override {}
 };
+
+using RulerAndArc = GuiTest;
 } // namespace
 
 TEST (RotaryRuler, FortyNineTicksFiveAndAHalfDegreesApart)
@@ -44,7 +46,7 @@ TEST (RotaryRuler, CircleSitsCentredAndInsetByTheScaledMargin)
     EXPECT_EQ (RotaryRuler::tickHalfWidth (80.0f), 0.046f);
 }
 
-TEST_F (GuiTest, MarkerOnlyForAValueAboveZero)
+TEST_F (RulerAndArc, MarkerOnlyForAValueAboveZero)
 {
     // With the range starting at 0.25, marker 0 would sit at 140 degrees, in the gap below the knob.
     RotaryRuler ruler;
@@ -65,7 +67,7 @@ TEST_F (GuiTest, MarkerOnlyForAValueAboveZero)
     EXPECT_FALSE (ruler.markerAngle (angle));
 }
 
-TEST_F (GuiTest, ArcDrawsOnlyBetweenDifferentEnds)
+TEST_F (RulerAndArc, ArcDrawsOnlyBetweenDifferentEnds)
 {
     NoKnobLookAndFeel lf;
     RotaryVUSlider slider;
@@ -85,7 +87,7 @@ TEST_F (GuiTest, ArcDrawsOnlyBetweenDifferentEnds)
     slider.setLookAndFeel (nullptr);
 }
 
-TEST_F (GuiTest, ArcRepaintsOnlyTheMovedWedge)
+TEST_F (RulerAndArc, ArcRepaintsOnlyTheMovedWedge)
 {
     RotaryVUSlider slider;
     slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);

@@ -130,9 +130,11 @@ struct Sheet : juce::Component
     VuKit relative { *this, scaled ({ 250, 10, 240, 130 }, uiScale), uiScale, 0 };
     VuKit absolute { *this, scaled ({ 520, 10, 240, 130 }, uiScale), uiScale, 1 };
 };
+
+using ReviewSheet = GuiTest;
 } // namespace
 
-TEST_F (GuiTest, WidgetReviewSheetAtThreeScales)
+TEST_F (ReviewSheet, WidgetsAtThreeScales)
 {
     const auto folder = reviewFolder();
     ASSERT_TRUE (folder.createDirectory());
