@@ -97,6 +97,7 @@ TEST (Launcher, TheDataFolderOpensOnlyWhileItIsAFolder)
     Recorded recorded;
     auto launcher = recorded.makeLauncher();
 
+    ASSERT_TRUE (folder.getParentDirectory().createDirectory());
     ASSERT_TRUE (folder.deleteRecursively());
     EXPECT_FALSE (launcher.open (folder.getFullPathName()));
 
