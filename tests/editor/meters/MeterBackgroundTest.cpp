@@ -172,15 +172,15 @@ TEST_F (Background, HintsFollowThePointerAndTheIndex)
 
 TEST_F (Background, ListenerMayDeleteTheBackground)
 {
-    auto background = std::make_unique<GRMeterBackground>();
-    background->items.addArray ({ "a", "b" });
-    background->setBounds (0, 0, 200, 100);
+    auto owned = std::make_unique<GRMeterBackground>();
+    owned->items.addArray ({ "a", "b" });
+    owned->setBounds (0, 0, 200, 100);
     BackgroundSpy first, deleter;
-    deleter.deleteOnCall = &background;
-    background->listeners.add (&first);
-    background->listeners.add (&deleter);
+    deleter.deleteOnCall = &owned;
+    owned->listeners.add (&first);
+    owned->listeners.add (&deleter);
 
-    background->mouseDown (mouseAt (*background, 50, 60, left));
-    EXPECT_EQ (background, nullptr);
+    owned->mouseDown (mouseAt (*owned, 50, 60, left));
+    EXPECT_EQ (owned, nullptr);
     EXPECT_TRUE (first.indices.empty());
 }

@@ -257,14 +257,14 @@ TEST_F (BoundSlider, BindingTakesRangeStepsDefaultAndTexts)
 
 TEST_F (BoundSlider, UnboundSliderStepsByTheInitialWheelStepAndShowsTwoDecimals)
 {
-    BetterSlider slider ("free");
-    slider.setRange (0.0, 1.0);
-    slider.setValue (0.5, juce::dontSendNotification);
-    slider.stepped = true;
-    slider.mouseWheelMove (mouseAt (slider, 0, 0, none), wheel (0.2f));
-    EXPECT_NEAR (slider.getValue(), 0.55, 1e-9);
-    EXPECT_EQ (slider.getTextFromValue (0.5), "0.50");
-    EXPECT_EQ (slider.getValueFromText ("0.2"), 0.55);
-    slider.mouseIsDown = true;
-    EXPECT_EQ (slider.snapValue (0.3, juce::Slider::notDragging), 0.3);
+    BetterSlider freeSlider ("free");
+    freeSlider.setRange (0.0, 1.0);
+    freeSlider.setValue (0.5, juce::dontSendNotification);
+    freeSlider.stepped = true;
+    freeSlider.mouseWheelMove (mouseAt (freeSlider, 0, 0, none), wheel (0.2f));
+    EXPECT_NEAR (freeSlider.getValue(), 0.55, 1e-9);
+    EXPECT_EQ (freeSlider.getTextFromValue (0.5), "0.50");
+    EXPECT_EQ (freeSlider.getValueFromText ("0.2"), 0.55);
+    freeSlider.mouseIsDown = true;
+    EXPECT_EQ (freeSlider.snapValue (0.3, juce::Slider::notDragging), 0.3);
 }

@@ -2,6 +2,8 @@
 
 // Mouse and wheel events, headless rendering and repaint recording for the
 // widget and meter tests.
+#include "lookandfeel/EmbeddedFonts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -10,8 +12,13 @@
 
 namespace widgettest
 {
+// The library stays initialised for the test; the shared typefaces that text
+// drawing made are released before it shuts down (the last processor does that
+// in the plug-in).
 struct GuiTest : ::testing::Test
 {
+    ~GuiTest() override { EmbeddedFonts::deleteInstance(); }
+
     juce::ScopedJuceInitialiser_GUI gui;
 };
 
