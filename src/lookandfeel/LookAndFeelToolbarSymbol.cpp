@@ -1,15 +1,6 @@
 #include "lookandfeel/LookAndFeelToolbarSymbol.h"
 
-namespace
-{
-// The icon font arrives with the icon painter; until then the default face stands in.
-juce::Font iconFont (float height)
-{
-    juce::Font font (14.0f);
-    font.setHeight (height);
-    return font;
-}
-} // namespace
+#include "lookandfeel/IconGlyph.h"
 
 float LookAndFeelToolbarSymbol::iconHeight (const juce::String& buttonText, float scale)
 {
@@ -17,15 +8,15 @@ float LookAndFeelToolbarSymbol::iconHeight (const juce::String& buttonText, floa
     {
         switch (buttonText[0])
         {
-            case 0xf060: // arrow left
-            case 0xf061: // arrow right
-            case 0xf062: // arrow up
-            case 0xf063: // arrow down
-            case 0xf0d8: // caret up
-            case 0xf0d7: // caret down, the same size as its pair
-            case 0xf004: // heart
+            case Icons::arrowLeft:
+            case Icons::arrowRight:
+            case Icons::arrowUp:
+            case Icons::arrowDown:
+            case Icons::caretUp:
+            case Icons::caretDown: // the same size as its pair, the previous-preset caret
+            case Icons::heart:
                 return 10.0f * scale;
-            case 0xf27e:
+            case Icons::glyphF27e:
                 return 13.0f * scale;
             default:
                 break;
@@ -39,7 +30,7 @@ void LookAndFeelToolbarSymbol::drawToggleButton (juce::Graphics& g, juce::Toggle
 {
     const ToggleFrame frame (*this, g, button, shouldDrawButtonAsDown);
     const auto text = button.getButtonText();
-    g.setFont (iconFont (iconHeight (text, scale)));
+    g.setFont (getIconFont (iconHeight (text, scale)));
     // Icons take a darker shadow than text.
     drawShadowedText (g, button, text, frame.yIndent, juce::Colour (0x99000000));
 }

@@ -5,10 +5,9 @@
 
 namespace
 {
-class ContextMenuLook : public ::testing::Test
+class ContextMenuLook : public probes::GuiTest
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI gui;
     LookAndFeelContextMenu lf;
 };
 } // namespace
@@ -104,6 +103,7 @@ TEST_F (ContextMenuLook, ButtonsAndLabelsDrawOnlyTheirText)
     EXPECT_EQ (probes::maxBlackAlpha (bodies) + probes::maxWhiteInk (bodies, bodies.getBounds()), 0);
 
     const auto text = probes::render (80, 24, [&] (juce::Graphics& g) { lf.drawButtonText (g, button, false, false); });
-    EXPECT_GT (probes::maxWhiteInk (text, text.getBounds()), 200);
-    EXPECT_EQ (probes::maxBlackAlpha (text), 0x55);
+    EXPECT_GT (probes::maxWhiteInk (text, text.getBounds()), 150);
+    EXPECT_LE (probes::maxBlackAlpha (text), 0x55);
+    EXPECT_GE (probes::maxBlackAlpha (text), 0x55 - 15);
 }

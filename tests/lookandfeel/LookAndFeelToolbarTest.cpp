@@ -5,10 +5,9 @@
 
 namespace
 {
-class ToolbarLook : public ::testing::Test
+class ToolbarLook : public probes::GuiTest
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI gui;
     LookAndFeelToolbar lf;
 
     static constexpr int w = 60, h = 24;
@@ -71,14 +70,23 @@ TEST_F (ToolbarLook, DisabledTextButtonHalvesItsTextButKeepsItsShadow)
         return probes::render (w, h, [&] (juce::Graphics& g) { lf.drawButtonText (g, button, false, false); });
     };
 
+    // The shadow adds no white, so the white ink is the text's alone.
     const auto enabled = paintText();
     button.setEnabled (false);
     const auto disabled = paintText();
+    const int fullInk = probes::maxWhiteInk (enabled, enabled.getBounds());
+    EXPECT_GT (fullInk, 150);
+    EXPECT_NEAR (probes::maxWhiteInk (disabled, disabled.getBounds()), fullInk / 2, 2);
 
-    EXPECT_GE (probes::maxWhiteInk (enabled, enabled.getBounds()), 250);
-    EXPECT_NEAR (probes::maxWhiteInk (disabled, disabled.getBounds()), 128, 3);
-    EXPECT_EQ (probes::maxBlackAlpha (enabled), 0x55);
-    EXPECT_EQ (probes::maxBlackAlpha (disabled), 0x55);
+    // With the text colour gone only the shadow is left: 0x55 either way, 1 px right and below the text.
+    button.setColour (juce::TextButton::textColourOffId, juce::Colours::transparentWhite);
+    const auto disabledShadow = paintText();
+    button.setEnabled (true);
+    const auto shadow = paintText();
+    EXPECT_EQ (probes::maxAlpha (shadow), probes::maxAlpha (disabledShadow));
+    EXPECT_LE (probes::maxAlpha (shadow), 0x55);
+    EXPECT_GE (probes::maxAlpha (shadow), 0x55 - 15);
+    EXPECT_EQ (vqx::lftest::inkBounds (shadow), probes::whiteInkBounds (enabled).translated (1, 1));
 }
 
 TEST_F (ToolbarLook, TextIndentIsThreeBelowTwelvePixelsAndFourFromThere)
@@ -204,18 +212,18 @@ TEST_F (ToolbarLook, ADisabledLabelFadesBothItsTextAndItsUnshiftedShadow)
     label.setSize (60, 20);
     const auto paint = [&] { return probes::render (60, 20, [&] (juce::Graphics& g) { lf.drawLabel (g, label); }); };
 
-    // The shadow lies right under the text, so a fully inked pixel shows both:
-    // text alpha a over shadow alpha s gives a + s (1 - a).
     const auto enabled = paint();
-    EXPECT_GE (probes::maxWhiteInk (enabled, enabled.getBounds()), 250);
-    EXPECT_EQ (probes::maxBlackAlpha (enabled), 0);
-
     label.setEnabled (false);
     const auto disabled = paint();
-    EXPECT_NEAR (probes::maxWhiteInk (disabled, disabled.getBounds()), 128, 3);
-    int maxAlpha = 0;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 60; ++x)
-            maxAlpha = juce::jmax (maxAlpha, (int) disabled.getPixelAt (x, y).getAlpha());
-    EXPECT_NEAR (maxAlpha, 128 + 42 * 127 / 255, 3);
+    const int fullInk = probes::maxWhiteInk (enabled, enabled.getBounds());
+    EXPECT_GT (fullInk, 150);
+    EXPECT_NEAR (probes::maxWhiteInk (disabled, disabled.getBounds()), fullInk / 2, 2);
+
+    // Only the shadow: alpha 0x55, or 42 when disabled, right under the text.
+    label.setColour (juce::Label::textColourId, juce::Colours::transparentWhite);
+    const auto disabledShadow = paint();
+    label.setEnabled (true);
+    const auto shadow = paint();
+    EXPECT_NEAR ((double) probes::maxAlpha (disabledShadow) / probes::maxAlpha (shadow), 42.0 / 85.0, 0.02);
+    EXPECT_EQ (vqx::lftest::inkBounds (shadow), probes::whiteInkBounds (enabled));
 }

@@ -7,10 +7,9 @@
 
 namespace
 {
-class ToolbarVariantsLook : public ::testing::Test
+class ToolbarVariantsLook : public probes::GuiTest
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI gui;
 
     static juce::Image paintToggle (juce::LookAndFeel& lf, juce::ToggleButton& button, bool down,
                                     juce::Colour background = juce::Colours::transparentBlack)

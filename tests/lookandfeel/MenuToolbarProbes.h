@@ -2,21 +2,33 @@
 
 // Pixel probes for the menu and toolbar look-and-feel tests: paint into an ARGB
 // image, then read the few pixels that decide the result.
+#include "lookandfeel/EmbeddedFonts.h"
+#include "lookandfeel/LookAndFeelTestSupport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
 namespace probes
 {
+// The library stays up for the test; the shared typefaces that text drawing
+// made go before it shuts down, as the last processor's teardown does.
+struct GuiTest : ::testing::Test
+{
+    ~GuiTest() override { EmbeddedFonts::deleteInstance(); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+};
+
 inline juce::Image render (int width, int height, const std::function<void (juce::Graphics&)>& paint,
                            juce::Colour background = juce::Colours::transparentBlack)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true);
-    juce::Graphics g (image);
-    if (! background.isTransparent())
+    return vqx::lftest::render (width, height, [&] (juce::Graphics& g) {
         g.fillAll (background);
-    paint (g);
-    return image;
+        paint (g);
+    });
 }
 
 // White ink without its shadow: red channel times alpha, 0 ... 255.
@@ -30,6 +42,26 @@ inline int maxWhiteInk (const juce::Image& image, juce::Rectangle<int> area)
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
             best = juce::jmax (best, whiteInk (image.getPixelAt (x, y)));
+    return best;
+}
+
+// The smallest rectangle holding every pixel with white ink.
+inline juce::Rectangle<int> whiteInkBounds (const juce::Image& image)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (whiteInk (image.getPixelAt (x, y)) > 0)
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+    return bounds;
+}
+
+inline int maxAlpha (const juce::Image& image)
+{
+    int best = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            best = juce::jmax (best, (int) image.getPixelAt (x, y).getAlpha());
     return best;
 }
 

@@ -14,10 +14,9 @@
 
 namespace
 {
-class PopupMenuLook : public ::testing::Test
+class PopupMenuLook : public probes::GuiTest
 {
 protected:
-    juce::ScopedJuceInitialiser_GUI gui;
 };
 
 struct Family

@@ -221,9 +221,12 @@ private:
 };
 } // namespace
 
-TEST (ToolbarReviewSheet, WritesTheToolbarAndMenuLooksAtEveryScale)
+class ToolbarReviewSheet : public probes::GuiTest
 {
-    const juce::ScopedJuceInitialiser_GUI gui;
+};
+
+TEST_F (ToolbarReviewSheet, WritesTheToolbarAndMenuLooksAtEveryScale)
+{
     const auto folder = probes::reviewFolder();
 
     for (const float scale : { 1.0f, 1.25f, 1.5f })
