@@ -114,9 +114,13 @@ TEST_F (ToolbarLook, AToggleThatIsOnIsDrawnPressedAndADisabledOneAtHalfOpacity)
     button.setEnabled (false);
     const auto disabled = toggle (button, false);
     EXPECT_NEAR (disabled.getPixelAt (face.x, face.y).getAlpha(), 128, 2);
-    // The text at half alpha under half opacity.
-    EXPECT_NEAR (probes::maxWhiteInk (disabled, disabled.getBounds()), 64, 4);
-    EXPECT_GE (probes::maxWhiteInk (off, off.getBounds()), 250);
+    // The text at half alpha under half opacity. The body is drawn too, so
+    // white ink counts only in the text's middle band.
+    const juce::Rectangle<int> text (6, 6, w - 12, h - 12);
+    const int fullInk = probes::maxWhiteInk (off, text) - probes::whiteInk (off.getPixelAt (3, h / 2));
+    const int fadedInk = probes::maxWhiteInk (disabled, text) - probes::whiteInk (disabled.getPixelAt (3, h / 2));
+    EXPECT_GT (fullInk, 100);
+    EXPECT_NEAR ((double) fadedInk / fullInk, 0.25, 0.05);
 }
 
 TEST_F (ToolbarLook, SeparatorInsetGrowsWithTheScale)
