@@ -92,6 +92,11 @@ class Sheet : public juce::Component
 public:
     explicit Sheet (float s) : scale (s)
     {
+        // In the plug-in a default look-and-feel of ours sets every plain font in
+        // the Regular face; the toolbar's does the same here.
+        juce::LookAndFeel::setDefaultLookAndFeel (&toolbar);
+        juce::Typeface::clearTypefaceCache();
+
         for (auto* lf : std::initializer_list<juce::ScalableLookAndFeel*> { &toolbar, &symbol, &ab, &ba, &menu })
             lf->setScale (scale);
 
@@ -163,6 +168,8 @@ public:
     {
         for (auto& c : owned)
             c->setLookAndFeel (nullptr);
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff8a8f94)); }
