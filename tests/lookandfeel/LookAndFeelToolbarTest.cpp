@@ -30,6 +30,39 @@ protected:
 const juce::Point<int> face { 30, 12 }, rightRim { 58, 8 }, topHighlight { 30, 1 };
 
 float brightness (juce::Colour c) { return c.getBrightness(); }
+
+// A white text with its black shadow, painted enabled and disabled, and the
+// shadow alone (the text colour made transparent). The shadow adds no white,
+// so the white ink is the text's alone.
+struct TextAndShadow
+{
+    juce::Image text, disabledText, shadow, disabledShadow;
+};
+
+TextAndShadow paintTextAndShadow (juce::Component& c, int textColourId,
+                                  const std::function<void (juce::Graphics&)>& paint)
+{
+    const auto image = [&] (bool enabled) {
+        c.setEnabled (enabled);
+        return probes::render (c.getWidth(), c.getHeight(), paint);
+    };
+    TextAndShadow result;
+    result.text = image (true);
+    result.disabledText = image (false);
+    c.setColour (textColourId, juce::Colours::transparentWhite);
+    result.shadow = image (true);
+    result.disabledShadow = image (false);
+    c.setEnabled (true);
+    c.removeColour (textColourId);
+    return result;
+}
+
+void expectHalfTheInkWhenDisabled (const TextAndShadow& t)
+{
+    const int fullInk = probes::maxWhiteInk (t.text, t.text.getBounds());
+    EXPECT_GT (fullInk, 150);
+    EXPECT_NEAR (probes::maxWhiteInk (t.disabledText, t.disabledText.getBounds()), fullInk / 2, 2);
+}
 } // namespace
 
 TEST_F (ToolbarLook, BodyDarkensWhenPressedAndFadesItsRimWhenDisabled)
@@ -66,27 +99,15 @@ TEST_F (ToolbarLook, DisabledTextButtonHalvesItsTextButKeepsItsShadow)
 {
     juce::TextButton button ("MMM");
     button.setSize (w, h);
-    const auto paintText = [&] {
-        return probes::render (w, h, [&] (juce::Graphics& g) { lf.drawButtonText (g, button, false, false); });
-    };
+    const auto t = paintTextAndShadow (button, juce::TextButton::textColourOffId,
+                                       [&] (juce::Graphics& g) { lf.drawButtonText (g, button, false, false); });
+    expectHalfTheInkWhenDisabled (t);
 
-    // The shadow adds no white, so the white ink is the text's alone.
-    const auto enabled = paintText();
-    button.setEnabled (false);
-    const auto disabled = paintText();
-    const int fullInk = probes::maxWhiteInk (enabled, enabled.getBounds());
-    EXPECT_GT (fullInk, 150);
-    EXPECT_NEAR (probes::maxWhiteInk (disabled, disabled.getBounds()), fullInk / 2, 2);
-
-    // With the text colour gone only the shadow is left: 0x55 either way, 1 px right and below the text.
-    button.setColour (juce::TextButton::textColourOffId, juce::Colours::transparentWhite);
-    const auto disabledShadow = paintText();
-    button.setEnabled (true);
-    const auto shadow = paintText();
-    EXPECT_EQ (probes::maxAlpha (shadow), probes::maxAlpha (disabledShadow));
-    EXPECT_LE (probes::maxAlpha (shadow), 0x55);
-    EXPECT_GE (probes::maxAlpha (shadow), 0x55 - 15);
-    EXPECT_EQ (vqx::lftest::inkBounds (shadow), probes::whiteInkBounds (enabled).translated (1, 1));
+    // The shadow is 0x55 either way, 1 px right of and below the text.
+    EXPECT_EQ (probes::maxAlpha (t.shadow), probes::maxAlpha (t.disabledShadow));
+    EXPECT_LE (probes::maxAlpha (t.shadow), 0x55);
+    EXPECT_GE (probes::maxAlpha (t.shadow), 0x55 - 15);
+    EXPECT_EQ (vqx::lftest::inkBounds (t.shadow), probes::whiteInkBounds (t.text).translated (1, 1));
 }
 
 TEST_F (ToolbarLook, TextIndentIsThreeBelowTwelvePixelsAndFourFromThere)
@@ -214,20 +235,11 @@ TEST_F (ToolbarLook, ADisabledLabelFadesBothItsTextAndItsUnshiftedShadow)
 {
     juce::Label label ({}, "MMM");
     label.setSize (60, 20);
-    const auto paint = [&] { return probes::render (60, 20, [&] (juce::Graphics& g) { lf.drawLabel (g, label); }); };
+    const auto t = paintTextAndShadow (label, juce::Label::textColourId,
+                                       [&] (juce::Graphics& g) { lf.drawLabel (g, label); });
+    expectHalfTheInkWhenDisabled (t);
 
-    const auto enabled = paint();
-    label.setEnabled (false);
-    const auto disabled = paint();
-    const int fullInk = probes::maxWhiteInk (enabled, enabled.getBounds());
-    EXPECT_GT (fullInk, 150);
-    EXPECT_NEAR (probes::maxWhiteInk (disabled, disabled.getBounds()), fullInk / 2, 2);
-
-    // Only the shadow: alpha 0x55, or 42 when disabled, right under the text.
-    label.setColour (juce::Label::textColourId, juce::Colours::transparentWhite);
-    const auto disabledShadow = paint();
-    label.setEnabled (true);
-    const auto shadow = paint();
-    EXPECT_NEAR ((double) probes::maxAlpha (disabledShadow) / probes::maxAlpha (shadow), 42.0 / 85.0, 0.02);
-    EXPECT_EQ (vqx::lftest::inkBounds (shadow), probes::whiteInkBounds (enabled));
+    // The shadow: alpha 0x55, or 42 when disabled, right under the text.
+    EXPECT_NEAR ((double) probes::maxAlpha (t.disabledShadow) / probes::maxAlpha (t.shadow), 42.0 / 85.0, 0.02);
+    EXPECT_EQ (vqx::lftest::inkBounds (t.shadow), probes::whiteInkBounds (t.text));
 }
