@@ -133,7 +133,7 @@ LookAndFeelContextMenu::LookAndFeelContextMenu()
 
 juce::Typeface::Ptr LookAndFeelContextMenu::getTypefaceForFont (const juce::Font& font)
 {
-    // Until the font data is in the plug-in the holder has no face; the library's
+    // Should the font data fail to load, the holder has no face; the library's
     // choice is better than none.
     if (auto* fonts = EmbeddedFonts::getInstance(); fonts != nullptr && fonts->regularTypeface != nullptr)
         return fonts->regularTypeface;
