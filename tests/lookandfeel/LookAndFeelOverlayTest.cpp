@@ -7,6 +7,7 @@
 #include "lookandfeel/LookAndFeelOverlayCheckbox.h"
 #include "lookandfeel/LookAndFeelOverlaySymbol.h"
 #include "lookandfeel/LookAndFeelTestSupport.h"
+#include "lookandfeel/MenuToolbarProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,7 @@ namespace
 {
 const float scales[] = { 1.0f, 1.25f, 1.5f };
 
-struct OverlayTest : ::testing::Test
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-    // The processors' teardown releases the faces in the plug-in; here the test does.
-    void TearDown() override { EmbeddedFonts::deleteInstance(); }
-};
+using OverlayTest = probes::GuiTest;
 
 juce::Image snapshot (juce::Component& c)
 {

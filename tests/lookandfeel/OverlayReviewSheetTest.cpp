@@ -1,7 +1,7 @@
 // Writes review sheets of the overlay look-and-feels at the three UI scales:
 // an overlay panel with its widgets in their states, a message box and a dialog
 // title bar. They are for looking at, not for comparison:
-// <build>/review/lookandfeel/overlay-<percent>.png
+// <build>/review/lookandfeel/overlay_<percent>.png
 #include "lookandfeel/EmbeddedFonts.h"
 #include "lookandfeel/IconGlyph.h"
 #include "lookandfeel/LfBubbleTextEditor.h"
@@ -12,6 +12,7 @@
 #include "lookandfeel/LookAndFeelOverlayCheckbox.h"
 #include "lookandfeel/LookAndFeelOverlaySymbol.h"
 #include "lookandfeel/LookAndFeelTestSupport.h"
+#include "lookandfeel/MenuToolbarProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@
 
 namespace
 {
-juce::File reviewFolder()
-{
-    // The test program lives in <build>/tests.
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-        .getParentDirectory()
-        .getParentDirectory()
-        .getChildFile ("review/lookandfeel");
-}
-
 // Overlay sizes and positions: a design value plus 0.5, scaled and truncated.
 int px (int designValue, float scale) { return (int) (((float) designValue + 0.5f) * scale); }
 
@@ -174,8 +166,8 @@ juce::Image stackVertically (const std::vector<juce::Image>& parts)
 TEST (OverlayReviewSheet, WritesPanelMessageBoxAndTitleBarAtEachScale)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
-    const auto folder = reviewFolder();
-    ASSERT_TRUE (folder.createDirectory());
+    const auto folder = probes::reviewFolder();
+    ASSERT_TRUE (folder.isDirectory());
 
     for (const auto s : { 1.0f, 1.25f, 1.5f })
     {
@@ -205,7 +197,7 @@ TEST (OverlayReviewSheet, WritesPanelMessageBoxAndTitleBarAtEachScale)
         }
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
-        const auto file = folder.getChildFile ("overlay-" + juce::String (juce::roundToInt (s * 100.0f)) + ".png");
+        const auto file = folder.getChildFile ("overlay_" + juce::String (juce::roundToInt (s * 100.0f)) + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);
         ASSERT_TRUE (out.openedOk());
