@@ -203,8 +203,8 @@ juce::Image drawBackground (int width, int height, float s)
         {
             const auto square = knob::knobSquare (area.getX(), area.getY(), area.getWidth(), area.getHeight(), 0);
             const auto reach = knob::chickenHeadFrame (square.getWidth()) * 0.5f;
-            const auto inner = reach + (small ? 1.5f : 2.5f) * s;
-            drawKnobScale (g, square.getCentre(), inner, inner + (small ? 3.5f : 4.5f) * s, 11, true, s);
+            const auto inner = reach + 1.5f * s;
+            drawKnobScale (g, square.getCentre(), inner, inner + (small ? 3.5f : 4.0f) * s, 11, true, s);
         }
 
         drawStrip (g, { stripX, 0.0f, (float) width - stripX, (float) height }, random, s);
