@@ -276,8 +276,32 @@ TEST (ProductLookReview, RendersTheSheetsAtThreeScales)
     const juce::ScopedJuceInitialiser_GUI gui;
     const auto folder = reviewFolder();
     ASSERT_TRUE (folder.createDirectory());
-    Looks looks;
     juce::PNGImageFormat png;
+    {
+        // The three vector paths, on the light dialog ground and on the strip.
+        juce::Image paths (juce::Image::ARGB, 520, 260, true);
+        juce::Graphics g (paths);
+        g.fillAll (juce::Colour (0xffeeeeee));
+        g.setColour (juce::Colour (0xff2a2b29));
+        g.fillRect (340, 0, 180, 260);
+        for (const auto& [name, area, colour] : { std::tuple { "varneskLogoPathData", juce::Rectangle<float> (20, 20, 140, 140), juce::Colour (0xff000000) },
+                                                  std::tuple { "mousePathData", juce::Rectangle<float> (180, 10, 140, 240), juce::Colour (0xff202020) },
+                                                  std::tuple { "tesmarLogoPathData", juce::Rectangle<float> (350, 60, 160, 140), juce::Colour (0xff878787) } })
+        {
+            int size = 0;
+            const auto* data = BinaryData::getNamedResource (name, size);
+            juce::Path path;
+            path.loadPathFromData (data, (size_t) size);
+            g.setColour (colour);
+            g.fillPath (path, path.getTransformToScaleToFit (area, true));
+        }
+        const auto file = folder.getChildFile ("paths.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (png.writeImageToStream (paths, out));
+    }
+    Looks looks;
     for (const auto s : { 1.0f, 1.25f, 1.5f })
     {
         looks.setScale (s);
