@@ -20,6 +20,9 @@ void addGrain (juce::Image& image, juce::Random& random, float amount, juce::Rec
 // Sets a 1-px stroke, then draws a rounded rectangle outline in the colour.
 void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour colour, float thickness);
 
+// Narrows the clip to a rounded rectangle (callers save the state around it).
+void clipToRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner);
+
 // Soft shadow of a rounded rectangle: rings growing outwards, fading.
 void softShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner, float radius, float alpha, juce::Point<float> offset);
 

@@ -31,6 +31,13 @@ void strokeRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, j
     g.drawRoundedRectangle (r, corner, thickness);
 }
 
+void clipToRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner)
+{
+    juce::Path clip;
+    clip.addRoundedRectangle (r, corner);
+    g.reduceClipRegion (clip);
+}
+
 void softShadow (juce::Graphics& g, juce::Rectangle<float> r, float corner, float radius, float alpha, juce::Point<float> offset)
 {
     const auto steps = std::max (1, juce::roundToInt (radius));

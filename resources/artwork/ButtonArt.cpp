@@ -16,6 +16,22 @@ juce::Colour baseColour (Face face)
     return juce::Colours::grey;
 }
 
+// The inner body: a rounded rectangle in a vertical gradient with two lines
+// along its top edge (a highlight or an inner shadow).
+void fillBody (juce::Graphics& g, juce::Rectangle<float> inner, float corner, const juce::ColourGradient& gradient,
+               juce::Colour topLine, juce::Colour secondLine)
+{
+    g.setGradientFill (gradient);
+    g.fillRoundedRectangle (inner, corner);
+
+    juce::Graphics::ScopedSaveState state (g);
+    clipToRounded (g, inner, corner);
+    g.setColour (topLine);
+    g.fillRect (inner.withHeight (1.0f));
+    g.setColour (secondLine);
+    g.fillRect (inner.withTrimmedTop (1.0f).withHeight (1.0f));
+}
+
 // Rounded corners stay inside the 10 / 13 / 15-px caps of the slicers.
 float cornerRadius (Face face, float s) { return (face == Face::big ? 6.0f : 4.5f) * s; }
 
@@ -34,17 +50,7 @@ void drawRaised (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour 
     const auto inner = face.reduced (1.0f);
     juce::ColourGradient body = juce::ColourGradient::vertical (base.brighter (0.45f), inner.getY(), base.darker (0.3f), inner.getBottom());
     body.addColour (0.45, base.brighter (0.12f));
-    g.setGradientFill (body);
-    g.fillRoundedRectangle (inner, corner - 1.0f);
-
-    juce::Graphics::ScopedSaveState state (g);
-    juce::Path clip;
-    clip.addRoundedRectangle (inner, corner - 1.0f);
-    g.reduceClipRegion (clip);
-    g.setColour (juce::Colours::white.withAlpha (0.24f));
-    g.fillRect (inner.withHeight (1.0f));
-    g.setColour (juce::Colours::white.withAlpha (0.07f));
-    g.fillRect (inner.withTrimmedTop (1.0f).withHeight (1.0f));
+    fillBody (g, inner, corner - 1.0f, body, juce::Colours::white.withAlpha (0.24f), juce::Colours::white.withAlpha (0.07f));
 }
 
 void drawPressed (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour base, float corner, float s)
@@ -63,9 +69,7 @@ void drawPressed (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour
     g.fillRoundedRectangle (inner, corner - 1.0f);
 
     juce::Graphics::ScopedSaveState state (g);
-    juce::Path clip;
-    clip.addRoundedRectangle (inner, corner - 1.0f);
-    g.reduceClipRegion (clip);
+    clipToRounded (g, inner, corner - 1.0f);
     // Dark inner rim along the top: the face sits below the panel.
     const auto rim = 5.0f * s;
     g.setGradientFill ({ juce::Colours::black.withAlpha (0.55f), 0.0f, inner.getY(),
@@ -117,17 +121,7 @@ juce::Image drawDisplay (int width, int height, float s)
         juce::ColourGradient body = juce::ColourGradient::vertical (juce::Colour (0xff2a2a2a), inner.getY(), juce::Colour (0xff0d0d0d), inner.getBottom());
         body.addColour (0.35, juce::Colour (0xff191919));
         body.addColour (0.7, juce::Colour (0xff151515));
-        g.setGradientFill (body);
-        g.fillRoundedRectangle (inner, corner - 1.0f);
-
-        juce::Graphics::ScopedSaveState state (g);
-        juce::Path clip;
-        clip.addRoundedRectangle (inner, corner - 1.0f);
-        g.reduceClipRegion (clip);
-        g.setColour (juce::Colours::black.withAlpha (0.5f));
-        g.fillRect (inner.withHeight (1.0f));
-        g.setColour (juce::Colours::white.withAlpha (0.05f));
-        g.fillRect (inner.withTrimmedTop (1.0f).withHeight (1.0f));
+        fillBody (g, inner, corner - 1.0f, body, juce::Colours::black.withAlpha (0.5f), juce::Colours::white.withAlpha (0.05f));
     }
     juce::Random random (0x5eed0004);
     addGrain (image, random, 2.0f, image.getBounds());

@@ -48,44 +48,51 @@ struct PanelLayout
     float stripX() const { return (float) r (544.0f); }
 };
 
-// Tick marks along the 264-degree sweep of a knob.
+// Scale marks are printed twice: a dark engraving a little lower, then the
+// light ink; draw (offset) lays one layer.
+template <typename Draw>
+void engraved (juce::Graphics& g, float s, Draw draw)
+{
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    draw (juce::Point<float> (0.0f, 0.9f * s));
+    g.setColour (scaleInk.withAlpha (0.8f));
+    draw (juce::Point<float> {});
+}
+
+juce::Point<float> direction (int i, int count)
+{
+    const auto a = knob::pointerAngle ((double) i / (double) (count - 1));
+    return { std::sin (a), -std::cos (a) };
+}
+
+// Tick marks along the 264-degree sweep of a knob, longer at both ends and in
+// the middle; with minor ticks between the major ones.
 void drawKnobScale (juce::Graphics& g, juce::Point<float> centre, float inner, float outer, int ticks, bool minorTicks, float s)
 {
     const auto count = minorTicks ? 2 * ticks - 1 : ticks;
-    for (int layer = 0; layer < 2; ++layer)
-    {
-        // First a dark engraving one pixel lower, then the light ink.
-        const auto offset = layer == 0 ? juce::Point<float> (0.0f, 0.9f * s) : juce::Point<float> {};
-        g.setColour (layer == 0 ? juce::Colours::black.withAlpha (0.45f) : scaleInk.withAlpha (0.8f));
+    engraved (g, s, [&] (juce::Point<float> offset) {
         for (int i = 0; i < count; ++i)
         {
-            const auto p = (double) i / (double) (count - 1);
-            const auto a = knob::pointerAngle (p);
             const auto major = ! minorTicks || i % 2 == 0;
             const auto end = i == 0 || i == count - 1 || i == count / 2 ? outer + 1.5f * s : outer;
             const auto start = major ? inner : inner + 0.4f * (outer - inner);
-            const auto dir = juce::Point<float> (std::sin (a), -std::cos (a));
+            const auto dir = direction (i, count);
             g.drawLine ({ centre + dir * start + offset, centre + dir * end + offset }, (major ? 1.3f : 0.9f) * s);
         }
-    }
+    });
 }
 
+// Dots along the sweep of a small knob, the two ends a little larger.
 void drawKnobDots (juce::Graphics& g, juce::Point<float> centre, float radius, int dots, float s)
 {
-    for (int layer = 0; layer < 2; ++layer)
-    {
-        const auto offset = layer == 0 ? juce::Point<float> (0.0f, 0.9f * s) : juce::Point<float> {};
-        g.setColour (layer == 0 ? juce::Colours::black.withAlpha (0.45f) : scaleInk.withAlpha (0.8f));
+    engraved (g, s, [&] (juce::Point<float> offset) {
         for (int i = 0; i < dots; ++i)
         {
-            const auto p = (double) i / (double) (dots - 1);
-            const auto a = knob::pointerAngle (p);
-            const auto end = i == 0 || i == dots - 1 ? 1.35f : 1.0f;
-            const auto dot = 1.1f * s * end;
-            const auto at = centre + juce::Point<float> (std::sin (a), -std::cos (a)) * radius + offset;
+            const auto dot = 1.1f * s * (i == 0 || i == dots - 1 ? 1.35f : 1.0f);
+            const auto at = centre + direction (i, dots) * radius + offset;
             g.fillEllipse (juce::Rectangle<float> (2.0f * dot, 2.0f * dot).withCentre (at));
         }
-    }
+    });
 }
 
 void drawOlivePanel (juce::Graphics& g, juce::Rectangle<float> panel, float s)
@@ -258,9 +265,7 @@ juce::Image drawVuFace (int width, int height, float s, bool lit)
 
         {
             juce::Graphics::ScopedSaveState state (g);
-            juce::Path clip;
-            clip.addRoundedRectangle (screen, screenCorner);
-            g.reduceClipRegion (clip);
+            clipToRounded (g, screen, screenCorner);
 
             // Shade cast by the bezel into the screen, deepest at the top.
             const auto shade = juce::Colours::black.withAlpha (lit ? 0.5f : 0.6f);
