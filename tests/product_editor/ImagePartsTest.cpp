@@ -3,6 +3,7 @@
 #include "product_editor/TesmarLogo.h"
 #include "product_editor/VUBackground.h"
 
+#include "ProductGuiTest.h"
 #include "RecordingContext.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,8 @@ std::vector<RecordingContext::ImageDraw> paintRecorded (juce::Component& part)
 }
 } // namespace
 
-class ImageParts : public ::testing::Test
+class ImageParts : public ProductGuiTest
 {
-protected:
-    juce::ScopedJuceInitialiser_GUI gui;
 };
 
 TEST_F (ImageParts, BitmapsFollowTheScaleAndAnyOtherScaleTakesTheFirst)

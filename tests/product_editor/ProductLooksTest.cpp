@@ -7,6 +7,7 @@
 #include "product_editor/LookAndFeelRedLabel.h"
 #include "product_editor/LookAndFeelSmallSlider.h"
 
+#include "ProductGuiTest.h"
 #include "RecordingContext.h"
 #include "lookandfeel/EmbeddedFonts.h"
 
@@ -60,10 +61,8 @@ std::vector<ToggleClass> toggleClasses()
 }
 } // namespace
 
-class ProductLooks : public ::testing::Test
+class ProductLooks : public ProductGuiTest
 {
-protected:
-    juce::ScopedJuceInitialiser_GUI gui;
 };
 
 TEST_F (ProductLooks, ToggleFacesCaptionsAndDisabledOpacity)

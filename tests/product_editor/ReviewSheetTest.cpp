@@ -14,6 +14,8 @@
 #include "product_editor/TesmarLogo.h"
 #include "product_editor/VUBackground.h"
 
+#include "ProductGuiTest.h"
+
 #include <BinaryData.h>
 
 #include <gtest/gtest.h>
@@ -271,9 +273,12 @@ juce::Image renderLooksGrid (Looks& looks, float s)
 }
 } // namespace
 
-TEST (ProductLookReview, RendersTheSheetsAtThreeScales)
+class ProductLookReview : public ProductGuiTest
 {
-    const juce::ScopedJuceInitialiser_GUI gui;
+};
+
+TEST_F (ProductLookReview, RendersTheSheetsAtThreeScales)
+{
     const auto folder = reviewFolder();
     ASSERT_TRUE (folder.createDirectory());
     juce::PNGImageFormat png;
