@@ -220,6 +220,11 @@ juce::Image renderLooksGrid (Looks& looks, float s)
         g.setOrigin (6 * cell.x + r (10, s), 2 * cell.y + r (10, s));
         looks.custom.drawPopupMenuBackground (g, r (100, s), r (80, s));
     }
+    juce::TextButton plain ("plain");
+    plain.setButtonText ("Reset");
+    plain.setLookAndFeel (&looks.naked);
+    place (plain, 7, 2, r (90, s), 20);
+    plain.setLookAndFeel (nullptr);
 
     // Rows 3 and 4: the knobs at the minimum, the middle and the maximum.
     for (int i = 0; i < 3; ++i)
