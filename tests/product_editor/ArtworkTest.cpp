@@ -197,10 +197,11 @@ TEST (Artwork, PathsLoadWithNonZeroWindingAndTheirExtents)
     {
         const char* name;
         juce::Rectangle<float> bounds;
+        size_t subPaths;
     };
-    for (const auto& c : { Case { "tesmarLogoPathData", { 0.125f, 0.0f, 85.52f - 0.125f, 73.0f } },
-                           Case { "varneskLogoPathData", { 0.0f, 0.0f, 100.0f, 100.0f } },
-                           Case { "mousePathData", { 0.36f, -0.02f, 254.0f, 474.75f } } })
+    for (const auto& c : { Case { "tesmarLogoPathData", { 0.125f, 0.0f, 85.52f - 0.125f, 73.0f }, 20 },
+                           Case { "varneskLogoPathData", { 0.0f, 0.0f, 100.0f, 100.0f }, 5 },
+                           Case { "mousePathData", { 0.36f, -0.02f, 254.0f, 474.75f }, 5 } })
     {
         const auto path = loadPath (c.name);
         ASSERT_FALSE (path.isEmpty()) << c.name;
@@ -210,7 +211,9 @@ TEST (Artwork, PathsLoadWithNonZeroWindingAndTheirExtents)
         EXPECT_NEAR (b.getY(), c.bounds.getY(), 0.01f) << c.name;
         EXPECT_NEAR (b.getRight(), c.bounds.getRight(), 0.01f) << c.name;
         EXPECT_NEAR (b.getBottom(), c.bounds.getBottom(), 0.01f) << c.name;
-        for (const auto& sub : subPaths (path))
+        const auto subs = subPaths (path);
+        EXPECT_EQ (subs.size(), c.subPaths) << c.name;
+        for (const auto& sub : subs)
             EXPECT_TRUE (sub.closed) << c.name;
     }
 }
