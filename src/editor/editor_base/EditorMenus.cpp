@@ -29,17 +29,4 @@ juce::Point<int> menuPoint (const juce::MouseEvent& e)
         return e.getMouseDownScreenPosition();
     return e.eventComponent->localPointToGlobal (e.mouseDownPosition).roundToInt();
 }
-
-int shortcutFor (const juce::KeyPress& key)
-{
-    if (! key.getModifiers().isCommandDown())
-        return 0;
-
-    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
-    if (letter == 'C')
-        return copyState;
-    if (letter == 'V')
-        return pasteState;
-    return 0;
-}
 } // namespace EditorMenus

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The editor's context menu and its keys as plain functions. Every editor menu,
+// The editor's context menu as plain functions. Every editor menu,
 // the preset menu included, shares one id space: the base owns 1 to 9, 20 to 22
 // and 99, a derived editor uses 1000 and above. Message thread.
 namespace EditorMenus
@@ -27,8 +27,4 @@ juce::PopupMenu buildContextMenu (const juce::PopupMenu& leadingItems, float sca
 // Where a menu opened by e appears: the mouse-down point in screen coordinates,
 // through the event's component and all its parents.
 juce::Point<int> menuPoint (const juce::MouseEvent& e);
-
-// copyState or pasteState for Ctrl+C and Ctrl+V (other modifiers held too do not
-// matter), 0 for any other key. Ctrl+C arrives as 'c', or 'C' with Shift.
-int shortcutFor (const juce::KeyPress& key);
 } // namespace EditorMenus

@@ -84,29 +84,3 @@ TEST_F (EditorMenusGui, MenuOpensWhereTheMouseWentDownAlsoOnAChild)
 
     EXPECT_EQ (EditorMenus::menuPoint (e), juce::Point<int> (100 + 20 + 10 + 3, 50 + 30 + 20 + 5));
 }
-
-TEST (EditorMenus, CtrlCAndCtrlVAreTheStateKeysWhateverElseIsHeld)
-{
-    using M = juce::ModifierKeys;
-    struct Case
-    {
-        int keyCode;
-        int modifiers;
-        int expected;
-    };
-    const Case cases[] = {
-        { 'c', M::ctrlModifier, EditorMenus::copyState },
-        { 'C', M::ctrlModifier | M::shiftModifier, EditorMenus::copyState },
-        { 'c', M::ctrlModifier | M::altModifier, EditorMenus::copyState },
-        { 'v', M::ctrlModifier, EditorMenus::pasteState },
-        { 'V', M::ctrlModifier | M::shiftModifier, EditorMenus::pasteState },
-        { 'c', 0, 0 },
-        { 'C', M::shiftModifier, 0 },
-        { 'v', M::altModifier, 0 },
-        { 'x', M::ctrlModifier, 0 },
-        { 'z', M::ctrlModifier, 0 },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (EditorMenus::shortcutFor (juce::KeyPress (c.keyCode, M (c.modifiers), 0)), c.expected)
-            << (char) c.keyCode << " " << c.modifiers;
-}
