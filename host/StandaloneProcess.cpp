@@ -90,6 +90,13 @@ bool StandaloneProcess::waitForWindow (const std::string& title, int limitMillis
 
 screen::Rect StandaloneProcess::getWindowBounds() const { return window != 0 ? screen::getWindowBounds (window) : screen::Rect(); }
 
+screen::Rect StandaloneProcess::getEditorBounds (int editorWidth, int editorHeight) const
+{
+    const auto w = getWindowBounds();
+    const int border = (w.width - editorWidth) / 2;
+    return { w.x + border, w.y + w.height - editorHeight - border, editorWidth, editorHeight };
+}
+
 screen::Pixels StandaloneProcess::captureWindow() const
 {
     const auto area = getWindowBounds();

@@ -28,7 +28,14 @@ public:
     screen::WindowId getWindow() const { return window; }
     // The window's area on screen (the program draws its own title bar inside).
     screen::Rect getWindowBounds() const;
-    UserInput input() const { return UserInput (getWindowBounds()); }
+    // The editor's area inside the window: the program's title bar and its
+    // notice strip above it, equal thin borders on the other three sides.
+    screen::Rect getEditorBounds (int editorWidth, int editorHeight) const;
+    UserInput windowInput() const { return UserInput (getWindowBounds()); }
+    UserInput editorInput (int editorWidth, int editorHeight) const
+    {
+        return UserInput (getEditorBounds (editorWidth, editorHeight));
+    }
     screen::Pixels captureWindow() const;
     bool waitUntilStill (int limitMilliseconds = 5000) const;
 

@@ -295,7 +295,7 @@ TEST_F (EditorTest, StandaloneShowsItsWindowAtEachStoredScale)
         ASSERT_NE (app, nullptr);
         const auto pixels = app->captureWindow();
         EXPECT_GT (pixels.countDistinctColours(), 2);
-        EXPECT_TRUE (screen::savePng (pixels, screenshotPath (screenshotName ("Standalone", scale))));
+        EXPECT_TRUE (screenshot (*app, scale));
         EXPECT_EQ (app->stop(), 0) << app->getLog();
         EXPECT_EQ (host::settings::read ("ui_scale", "scale", home() + "/" + homeName), host::settings::formatScale (scale));
     }

@@ -178,6 +178,11 @@ protected:
         return app;
     }
 
+    static bool screenshot (const host::StandaloneProcess& app, double scale)
+    {
+        return host::screen::savePng (app.captureWindow(), screenshotPath (screenshotName ("Standalone", scale)));
+    }
+
     static constexpr double sampleRate = 44100.0;
     static constexpr int blockSize = 512;
     static inline std::unique_ptr<host::Session> session;
