@@ -366,6 +366,35 @@ std::vector<WindowInfo> findWindows (const std::string& name)
     return found;
 }
 
+std::vector<WindowInfo> findTopLevelWindows()
+{
+    std::vector<WindowInfo> found;
+    withoutErrorExit ([&] (Display* d) {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (d, root(), &rootReturn, &parent, &children, &count) == 0)
+            return;
+        const std::vector<Window> list (children, children + count);
+        if (children != nullptr)
+            XFree (children);
+        for (auto w : list)
+        {
+            if (! isShown (d, w))
+                continue;
+            std::string name;
+            forEachWindow (d, w, [&] (Window inner) {
+                if (name.empty())
+                    name = windowName (d, inner);
+            });
+            found.push_back ({ w, name, {} });
+        }
+    });
+    for (auto& f : found)
+        f.bounds = getWindowBounds (f.id);
+    return found;
+}
+
 int countAllWindows()
 {
     int count = 0;

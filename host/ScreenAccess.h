@@ -20,6 +20,7 @@ struct Rect
     int height = 0;
 
     bool isEmpty() const { return width <= 0 || height <= 0; }
+    Rect expanded (int margin) const { return { x - margin, y - margin, width + 2 * margin, height + 2 * margin }; }
     bool contains (int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
     bool operator== (const Rect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
@@ -90,6 +91,10 @@ struct WindowInfo
     Rect bounds;
 };
 std::vector<WindowInfo> findWindows (const std::string& name = {});
+// The shown windows directly below the root: managed windows (in their
+// manager's frame) and the programs' own pop-ups (menus, bubbles); named by
+// the first name found in each.
+std::vector<WindowInfo> findTopLevelWindows();
 // Every window on the display, mapped or not: a measure for leaks.
 int countAllWindows();
 

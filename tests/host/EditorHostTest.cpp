@@ -147,6 +147,17 @@ TEST_F (UserInputTest, KeysWithModifiersReachTheFocusedWindow)
     EXPECT_EQ (keys[5].key, "13");
 }
 
+// Pop-ups and dialogs are windows of their own: a window that appears is
+// found among the screen's top-level windows with its place.
+TEST_F (UserInputTest, ANewWindowIsFoundWhereItAppears)
+{
+    const auto before = screen::findTopLevelWindows();
+    host::ProbeWindow second (screen::Rect { 700, 300, 120, 90 });
+    const auto found = waitForNewWindow (before);
+    EXPECT_EQ (found.bounds, (screen::Rect { 700, 300, 120, 90 }));
+    EXPECT_EQ (waitForNewWindow (screen::findTopLevelWindows(), {}, 100).id, 0u);
+}
+
 class EditorOnScreen : public EditorFormatTest
 {
 };
@@ -225,6 +236,25 @@ TEST_P (EditorOnScreen, PointerAndKeysReachThePluginsWindow)
     input.key ("Escape");
     EXPECT_TRUE (plugin->isEditorOpen());
     EXPECT_GT (plugin->captureEditor().countDistinctColours(), 2);
+}
+
+// A loud tone played at a sound card's pace while the editor runs changes
+// its picture (the gain-reduction display), which silence does not.
+TEST_P (EditorOnScreen, PictureFollowsTheSignalPlayed)
+{
+    auto plugin = openEditor (1.0);
+    ASSERT_NE (plugin, nullptr);
+    for (const auto& [name, value] : { std::pair { "Thresh.", 0.0f }, { "Ratio", 1.0f }, { "Bypass", 0.0f } })
+        plugin->setParameter (plugin->findParameter (name), value);
+
+    play (*plugin, [] (long) { return 0.0f; }, 300);
+    ASSERT_TRUE (plugin->waitUntilEditorIsStill());
+    const auto silent = plugin->captureEditor();
+    play (*plugin, tone (1000.0, 0.9f), 600);
+    const auto loud = plugin->captureEditor();
+    EXPECT_FALSE (loud == silent);
+    EXPECT_TRUE (screen::savePng (silent, screenshotPath (std::string (bundle().label) + "_silence")));
+    EXPECT_TRUE (screen::savePng (loud, screenshotPath (std::string (bundle().label) + "_tone")));
 }
 
 // Twenty open-close cycles leave no window, no open file and no object

@@ -23,8 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -129,6 +132,68 @@ protected:
         return host::screen::savePng (host::screen::capture (area), screenshotPath (name));
     }
 
+    // The editor and what it opens around it (menus, bubbles), as the screen shows it.
+    static bool screenshotAround (host::HostedPlugin& plugin, const std::string& name, int margin = 200)
+    {
+        return screenshotScreen (name, plugin.getEditorScreenBounds().expanded (margin));
+    }
+
+    // Input in screen coordinates (menus and dialogs in windows of their own).
+    static host::UserInput screenInput() { return host::UserInput (host::screen::getScreenBounds()); }
+
+    // A top-level window shown that was not in `before` (from
+    // findTopLevelWindows), named `name` unless that is empty; id 0 when none
+    // appeared within the limit.
+    static host::screen::WindowInfo waitForNewWindow (const std::vector<host::screen::WindowInfo>& before,
+                                                      const std::string& name = {}, int limitMilliseconds = 3000)
+    {
+        host::screen::WindowInfo found;
+        host::Session::pumpUntil (
+            [&] {
+                for (const auto& w : host::screen::findTopLevelWindows())
+                {
+                    const bool known = std::any_of (before.begin(), before.end(), [&] (const auto& b) { return b.id == w.id; });
+                    if (! known && ! w.bounds.isEmpty() && (name.empty() || w.name == name))
+                    {
+                        found = w;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            limitMilliseconds);
+        return found;
+    }
+
+    // Plays a signal through the plug-in at the pace of a sound card while
+    // the message loop runs, so the editor's frames see it as they would in
+    // a host: `signal (frame)` gives each channel's sample.
+    static void play (host::HostedPlugin& plugin, const std::function<float (long)>& signal, int milliseconds)
+    {
+        std::vector<std::vector<float>> audio ((size_t) plugin.getTotalInputChannels(),
+                                               std::vector<float> ((size_t) blockSize, 0.0f));
+        const long blocks = (long) (milliseconds * sampleRate / 1000.0 / blockSize) + 1;
+        for (long b = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float x = signal (playedFrames + i);
+                for (auto& channel : audio)
+                    channel[(size_t) i] = x;
+            }
+            plugin.process (audio, 0, blockSize);
+            playedFrames += blockSize;
+            host::Session::pumpMessages ((int) (1000.0 * blockSize / sampleRate));
+        }
+    }
+
+    static std::function<float (long)> tone (double hz, float amplitude)
+    {
+        return [hz, amplitude] (long frame) {
+            return amplitude * (float) std::sin (2.0 * 3.141592653589793 * hz * (double) frame / sampleRate);
+        };
+    }
+
     // One block of silence: LV2 exchanges parameter values inside blocks.
     static void runBlock (host::HostedPlugin& plugin)
     {
@@ -185,6 +250,7 @@ protected:
 
     static constexpr double sampleRate = 44100.0;
     static constexpr int blockSize = 512;
+    static inline long playedFrames = 0;
     static inline std::unique_ptr<host::Session> session;
 };
 
