@@ -73,6 +73,18 @@ bool Session::pumpUntil (const std::function<bool()>& done, int limitMillisecond
     }
 }
 
+void Session::runPostedCalls()
+{
+    // Calls run in the order they were posted. A second round covers calls
+    // posted by events that arrived during the first.
+    for (int round = 0; round < 2; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        pumpUntil ([reached] { return *reached; }, 2000);
+    }
+}
+
 // Enough for the receiver's own message thread (LV2 editors run one) to read
 // an event on a loaded two-core machine; callers that need more wait for an
 // effect with pumpUntil.
@@ -530,6 +542,11 @@ void HostedPlugin::closeEditor()
     // editor opened before its window is gone never shows. Closing ends when
     // the plug-in's window has been destroyed.
     const auto pluginWindow = getEditorPluginWindow();
+    // The library's embedding component answers a size event of its window
+    // with a call posted to the message loop that holds a plain pointer to
+    // itself: the posted calls must have run before the component goes.
+    if (impl->window != nullptr)
+        Session::runPostedCalls();
     // The window owns the editor; the instance forgets it on deletion.
     impl->window.reset();
     if (pluginWindow != 0)

@@ -36,6 +36,9 @@ public:
     // Runs the message loop in short slices until `done` holds, at most for
     // `limitMilliseconds`; the last answer of `done`.
     static bool pumpUntil (const std::function<bool()>& done, int limitMilliseconds = 5000);
+
+    // Runs the message loop until every call posted to it so far has run.
+    static void runPostedCalls();
 };
 
 // Input to an area of the screen as a user gives it: positions relative to
