@@ -85,6 +85,12 @@ void Session::runPostedCalls()
     }
 }
 
+bool Session::readClipboard (std::string& text, int limitMilliseconds)
+{
+    screen::requestClipboardText();
+    return pumpUntil ([&text] { return screen::receiveClipboardText (text); }, limitMilliseconds);
+}
+
 // Enough for the receiver's own message thread (LV2 editors run one) to read
 // an event on a loaded two-core machine; callers that need more wait for an
 // effect with pumpUntil.
@@ -585,6 +591,11 @@ public:
         const auto code = key.getKeyCode();
         event.key = code > ' ' && code < 127 ? juce::String::charToString ((juce::juce_wchar) code).toLowerCase().toStdString()
                                               : std::to_string (code);
+        // The clipboard as an editor uses it.
+        if (key == juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0))
+            juce::SystemClipboard::copyTextToClipboard ("probe");
+        if (key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0))
+            event.pasted = juce::SystemClipboard::getTextFromClipboard().toStdString();
         events.push_back (event);
         return true;
     }

@@ -39,6 +39,11 @@ public:
 
     // Runs the message loop until every call posted to it so far has run.
     static void runPostedCalls();
+
+    // The clipboard's text as another program reads it, with the message
+    // loop running meanwhile (the owner may be a plug-in of this process);
+    // false when no answer came within the limit.
+    static bool readClipboard (std::string& text, int limitMilliseconds = 2000);
 };
 
 // Input to an area of the screen as a user gives it: positions relative to
@@ -178,6 +183,7 @@ struct InputEvent
     int clicks = 0;
     float wheelY = 0.0f;
     std::string key; // lower-case character or the key code in decimal
+    std::string pasted; // Ctrl+V: the clipboard's text (Ctrl+C copies "probe")
 };
 
 class ProbeWindow

@@ -7,7 +7,11 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <poll.h>
+#include <thread>
 #include <unordered_set>
 
 namespace vqx::host::screen
@@ -401,6 +405,148 @@ int countAllWindows()
     withoutErrorExit ([&] (Display* d) { forEachWindow (d, root(), [&] (Window) { ++count; }); });
     return count;
 }
+
+namespace
+{
+struct ClipboardAtoms
+{
+    explicit ClipboardAtoms (Display* d)
+        : clipboard (XInternAtom (d, "CLIPBOARD", False)),
+          utf8 (XInternAtom (d, "UTF8_STRING", False)),
+          targets (XInternAtom (d, "TARGETS", False)),
+          text (XInternAtom (d, "TEXT", False)),
+          property (XInternAtom (d, "VQX_CLIPBOARD", False))
+    {
+    }
+
+    Atom clipboard, utf8, targets, text, property;
+};
+
+// An unmapped window of our own connection that receives the answers.
+Window clipboardWindow()
+{
+    static const Window w = XCreateSimpleWindow (connection(), root(), 0, 0, 1, 1, 0, 0, 0);
+    return w;
+}
+} // namespace
+
+void requestClipboardText()
+{
+    auto* d = connection();
+    const ClipboardAtoms atoms (d);
+    XDeleteProperty (d, clipboardWindow(), atoms.property);
+    XConvertSelection (d, atoms.clipboard, atoms.utf8, atoms.property, clipboardWindow(), CurrentTime);
+    flush();
+}
+
+bool receiveClipboardText (std::string& text)
+{
+    auto* d = connection();
+    XEvent event {};
+    if (! XCheckTypedWindowEvent (d, clipboardWindow(), SelectionNotify, &event))
+        return false;
+    text.clear();
+    if (event.xselection.property != 0)
+        text = textProperty (d, clipboardWindow(), event.xselection.property);
+    return true;
+}
+
+struct ClipboardOffer::Impl
+{
+    explicit Impl (std::string t) : text (std::move (t)) {}
+
+    void serve()
+    {
+        const ClipboardAtoms atoms (display);
+        while (! stop.load())
+        {
+            pollfd fd { ConnectionNumber (display), POLLIN, 0 };
+            if (XPending (display) == 0 && ::poll (&fd, 1, 20) <= 0)
+                continue;
+            while (XPending (display) > 0)
+            {
+                XEvent e {};
+                XNextEvent (display, &e);
+                if (e.type == SelectionClear)
+                    owner.store (false);
+                else if (e.type == SelectionRequest)
+                    answer (e.xselectionrequest, atoms);
+            }
+        }
+    }
+
+    void answer (const XSelectionRequestEvent& request, const ClipboardAtoms& atoms)
+    {
+        ++requests;
+        XEvent reply {};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.display = request.display;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        // Old clients name no property: the target then serves as one.
+        const Atom property = request.property != 0 ? request.property : request.target;
+        reply.xselection.property = property;
+
+        if (request.target == atoms.targets)
+        {
+            const Atom offered[] = { atoms.targets, atoms.utf8, XA_STRING, atoms.text };
+            XChangeProperty (display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                             reinterpret_cast<const unsigned char*> (offered), 4);
+        }
+        else if (request.target == atoms.utf8 || request.target == XA_STRING || request.target == atoms.text)
+        {
+            const Atom type = request.target == atoms.text ? atoms.utf8 : request.target;
+            XChangeProperty (display, request.requestor, property, type, 8, PropModeReplace,
+                             reinterpret_cast<const unsigned char*> (text.data()), (int) text.size());
+        }
+        else
+        {
+            reply.xselection.property = 0;
+        }
+        XSendEvent (display, request.requestor, False, NoEventMask, &reply);
+        XFlush (display);
+    }
+
+    std::string text;
+    Display* display = nullptr;
+    Window window = 0;
+    std::atomic<bool> stop { false };
+    std::atomic<bool> owner { false };
+    std::atomic<int> requests { 0 };
+    std::thread thread;
+};
+
+ClipboardOffer::ClipboardOffer (std::string text) : impl (new Impl (std::move (text)))
+{
+    // A connection of the offer's own: only its thread uses it.
+    impl->display = XOpenDisplay (nullptr);
+    if (impl->display == nullptr)
+        return;
+    auto* d = impl->display;
+    impl->window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, 1, 1, 0, 0, 0);
+    const ClipboardAtoms atoms (d);
+    XSetSelectionOwner (d, atoms.clipboard, impl->window, CurrentTime);
+    XSync (d, False);
+    impl->owner.store (XGetSelectionOwner (d, atoms.clipboard) == impl->window);
+    impl->thread = std::thread ([this] { impl->serve(); });
+}
+
+ClipboardOffer::~ClipboardOffer()
+{
+    if (impl->display != nullptr)
+    {
+        impl->stop.store (true);
+        impl->thread.join();
+        XDestroyWindow (impl->display, impl->window);
+        XCloseDisplay (impl->display);
+    }
+    delete impl;
+}
+
+bool ClipboardOffer::isOwner() const { return impl->owner.load(); }
+int ClipboardOffer::getRequestCount() const { return impl->requests.load(); }
 
 Pixels Pixels::crop (const Rect& area) const
 {

@@ -98,6 +98,32 @@ std::vector<WindowInfo> findTopLevelWindows();
 // Every window on the display, mapped or not: a measure for leaks.
 int countAllWindows();
 
+// The clipboard (the CLIPBOARD selection) as another program on the display
+// sees it. Reading asks the owner for UTF-8 text: call requestClipboardText,
+// then receiveClipboardText while the owner's message loop runs, until it
+// answers (an empty text when there is no owner or it refuses).
+void requestClipboardText();
+bool receiveClipboardText (std::string& text);
+
+// Owns the clipboard with the text from a thread of its own, so a program
+// that pastes while it blocks the message loop still gets an answer; gives
+// it up on destruction or when another program takes the clipboard.
+class ClipboardOffer
+{
+public:
+    explicit ClipboardOffer (std::string text);
+    ~ClipboardOffer();
+    ClipboardOffer (const ClipboardOffer&) = delete;
+    ClipboardOffer& operator= (const ClipboardOffer&) = delete;
+
+    bool isOwner() const;
+    int getRequestCount() const;
+
+private:
+    struct Impl;
+    Impl* impl;
+};
+
 // Screen pixels as 0xAARRGGBB, alpha always 0xff.
 struct Pixels
 {

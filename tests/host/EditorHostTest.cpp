@@ -147,6 +147,34 @@ TEST_F (UserInputTest, KeysWithModifiersReachTheFocusedWindow)
     EXPECT_EQ (keys[5].key, "13");
 }
 
+// Copy and paste between a window of the library and another program on the
+// display, both ways.
+TEST_F (UserInputTest, ClipboardCarriesTextBothWays)
+{
+    ASSERT_TRUE (screen::focusWindow (probe->getWindow()));
+    ASSERT_TRUE (host::Session::pumpUntil ([this] { return probe->hasKeyboardFocus(); }, 2000));
+
+    input->key ("c", screen::control);
+    std::string text;
+    ASSERT_TRUE (host::Session::readClipboard (text));
+    EXPECT_EQ (text, "probe");
+
+    {
+        screen::ClipboardOffer offer ("<preset name=\"Ä\"/>");
+        ASSERT_TRUE (offer.isOwner());
+        input->key ("v", screen::control);
+        const auto keys = events ("key");
+        ASSERT_FALSE (keys.empty());
+        EXPECT_EQ (keys.back().pasted, "<preset name=\"Ä\"/>");
+        EXPECT_GE (offer.getRequestCount(), 1);
+        ASSERT_TRUE (host::Session::readClipboard (text));
+        EXPECT_EQ (text, "<preset name=\"Ä\"/>");
+    }
+    // Nobody owns the clipboard once the offer is gone: an empty answer.
+    ASSERT_TRUE (host::Session::readClipboard (text));
+    EXPECT_EQ (text, "");
+}
+
 // Pop-ups and dialogs are windows of their own: a window that appears is
 // found among the screen's top-level windows with its place.
 TEST_F (UserInputTest, ANewWindowIsFoundWhereItAppears)
