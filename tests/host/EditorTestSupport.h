@@ -3,19 +3,27 @@
 // What editor tests in the host program share: the built bundles, the stored
 // UI scale, an editor opened on the virtual display, input at editor
 // positions, screenshots written into the build tree and parameter values as
-// the host sees them.
+// the host sees them. Every test process runs on a display of its own.
 //
 //     class MyEditorTest : public vqx::test::EditorFormatTest {};
 //     TEST_P (MyEditorTest, BypassClickReachesTheHost)
 //     {
-//         auto plugin = openEditor (1.25);
+//         auto plugin = openEditor (1.25);              // scale stored, editor shown and painted
 //         ASSERT_NE (plugin, nullptr);
-//         plugin->editorInput().click (120, 40);
+//         auto input = plugin->editorInput();           // positions relative to the editor
+//         input.click (120, 40);                        // also drag, wheel, doubleClick, key, type
 //         EXPECT_TRUE (waitForParameter (*plugin, "Bypass", [] (float v) { return v > 0.5f; }));
-//         EXPECT_TRUE (screenshot (*plugin, 1.25)); // screenshots/BypassClickReachesTheHost/VST3_1.25.png
+//         EXPECT_TRUE (screenshot (*plugin, 1.25));     // screenshots/BypassClickReachesTheHost/VST3_1.25.png
 //     }
 //     INSTANTIATE_TEST_SUITE_P (Formats, MyEditorTest, ::testing::ValuesIn (vqx::test::pluginBundles),
 //                               vqx::test::bundleName);
+//
+// Menus, dialogs and bubbles are windows of their own: take
+// screen::findTopLevelWindows() before, waitForNewWindow (before) after, then
+// screen::capture (found.bounds) or screenshotAround (plugin, "menu"), and
+// screenInput() to click in them. Meters: play (plugin, tone (1000, 0.5f), ms).
+// Keys need the focus: plugin->focusEditor(). Clipboard: Session::readClipboard
+// and screen::ClipboardOffer. The Standalone: startStandalone (scale, "home").
 
 #include "PluginHost.h"
 #include "ProductSettings.h"
