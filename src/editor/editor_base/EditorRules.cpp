@@ -1,35 +1,12 @@
 #include "editor/editor_base/EditorRules.h"
 
 #include "model/params/NumberText.h"
+#include "settings/UpdateCheck.h"
 
 #include <cmath>
-#include <limits>
 
 namespace EditorRules
 {
-std::int64_t leadingInteger (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    constexpr auto limit = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    for (; p.isDigit(); ++p)
-    {
-        const int digit = (int) (*p - '0');
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
 float parseStoredScale (const juce::String& text, float minimum, float maximum)
 {
     double value = 0.0;
@@ -40,7 +17,7 @@ float parseStoredScale (const juce::String& text, float minimum, float maximum)
 
 int parseFrameRate (const juce::String& text)
 {
-    const auto asUnsigned = static_cast<std::uint64_t> (leadingInteger (text));
+    const auto asUnsigned = static_cast<std::uint64_t> (UpdateCheck::leadingInteger (text));
     if (asUnsigned > 99u)
         return 100;
     if (asUnsigned < 6u)
@@ -91,25 +68,6 @@ MouseSettings computeMouseSettings (int sliderMode, int mouseSensitivity, int in
     m.velocityMode = sliderMode == 0 && incrementMode != 1;
     m.stepped = incrementMode == 1;
     return m;
-}
-
-VersionCheck compareVersions (const juce::String& stored, const juce::String& running)
-{
-    VersionCheck result { false, running };
-
-    juce::StringArray storedParts, runningParts;
-    if (stored.isNotEmpty())
-        storedParts.addTokens (stored, ".", {});
-    runningParts.addTokens (running, ".", {});
-
-    for (int i = 0; i < storedParts.size(); ++i)
-    {
-        const auto s = leadingInteger (storedParts[i]);
-        const auto r = i < runningParts.size() ? leadingInteger (runningParts[i]) : 0;
-        if (s != r)
-            return { s > r, stored };
-    }
-    return result;
 }
 
 LatencyBanner latencyBannerFor (bool wrapperTakesLatencyAtOnce, int latencySamples)

@@ -6,7 +6,7 @@
 
 // The arithmetic of the editor base as plain functions: stored settings to
 // numbers, scale choice, toolbar geometry, mouse settings, frame pacing and the
-// version comparison. No component, no settings file, no clock inside; the
+// latency banner. No component, no settings file, no clock inside; the
 // editor feeds them and applies the results. Any thread.
 namespace EditorRules
 {
@@ -15,10 +15,6 @@ inline int roundedPx (int px, float scale) noexcept
 {
     return (int) std::floor ((float) px * scale + 0.5f);
 }
-
-// Leading integer as C's atoi reads it (blanks, sign, digits); no digits give 0,
-// too many digits saturate.
-std::int64_t leadingInteger (const juce::String& text);
 
 // "ui_scale"/"scale" text: "," read as ".", then limited to [minimum, maximum];
 // text that is no number reads as 0 and so gives the minimum.
@@ -62,23 +58,6 @@ MouseSettings computeMouseSettings (int sliderMode, int mouseSensitivity, int in
 inline int extraFrameWaitMs (std::uint32_t nowMs, std::uint32_t lastFrameEndMs) noexcept
 {
     return (nowMs == lastFrameEndMs || nowMs == lastFrameEndMs + 1u) ? 2 : 0;
-}
-
-// Compares a stored newest version with the running one, component by component
-// as leading integers (a missing running component counts 0). The first
-// differing component decides and makes the stored text the latest; equal
-// versions give the running text and no update.
-struct VersionCheck
-{
-    bool updateAvailable = false;
-    juce::String latestVersion;
-};
-VersionCheck compareVersions (const juce::String& stored, const juce::String& running);
-
-// The update banner may show when the day since the last banner has passed.
-inline bool popupDayHasPassed (std::int64_t nowMs, std::int64_t lastPopupMs) noexcept
-{
-    return nowMs > lastPopupMs + 86400000;
 }
 
 // Latency banner by wrapper: VST and VST3 take the new latency at once.

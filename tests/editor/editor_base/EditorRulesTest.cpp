@@ -32,15 +32,6 @@ TEST (EditorRules, FrameRateTakesTheLeadingIntegerAsUnsigned)
     }
 }
 
-TEST (EditorRules, LeadingIntegerReadsLikeAtoiAndSaturates)
-{
-    EXPECT_EQ (leadingInteger ("  -42abc"), -42);
-    EXPECT_EQ (leadingInteger ("+7"), 7);
-    EXPECT_EQ (leadingInteger ("x1"), 0);
-    EXPECT_EQ (leadingInteger ("1734567890123"), 1734567890123LL);   // ms since 1970 need 64 bits
-    EXPECT_EQ (leadingInteger ("999999999999999999999999"), std::numeric_limits<std::int64_t>::max());
-}
-
 TEST (EditorRules, OnlyExactScalesAreKept)
 {
     struct Case { float requested; float scale; int toolbarHeight; const char* text; };
@@ -132,20 +123,6 @@ TEST (EditorRules, FramesOfTwoEditorsKeepTwoMillisecondsApart)
     EXPECT_EQ (extraFrameWaitMs (999, 1000), 0);
     // The 32-bit counter wraps.
     EXPECT_EQ (extraFrameWaitMs (0, 0xffffffffu), 2);
-}
-
-TEST (EditorRules, VersionsCompareComponentByComponent)
-{
-    struct Case { const char* stored; bool available; const char* latest; };
-    for (const auto& c : { Case { "1.0.10", true, "1.0.10" }, Case { "1.1", true, "1.1" }, Case { "1.0.5.1", true, "1.0.5.1" },
-                           Case { "1.0", false, "1.0.5" }, Case { "0.9.9", false, "0.9.9" }, Case { "1.0.5b", false, "1.0.5" },
-                           Case { "x2.0", false, "x2.0" }, Case { " 2.0", true, " 2.0" }, Case { "", false, "1.0.5" },
-                           Case { "1..2", false, "1..2" }, Case { "1.0.5", false, "1.0.5" } })
-    {
-        const auto v = compareVersions (c.stored, "1.0.5");
-        EXPECT_EQ (v.updateAvailable, c.available) << c.stored;
-        EXPECT_EQ (v.latestVersion, juce::String (c.latest)) << c.stored;
-    }
 }
 
 TEST (EditorRules, LatencyBannerByWrapper)
