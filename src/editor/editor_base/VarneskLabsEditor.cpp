@@ -308,6 +308,25 @@ void VarneskLabsEditor::importStateText (const juce::String&) {}
 void VarneskLabsEditor::contextMenuItemChosen (int, juce::Component*) {}
 void VarneskLabsEditor::addHelpRegions (DynamicHelpOverlay*) {}
 
+juce::Array<VarneskLabsEditor::HelpRegion> VarneskLabsEditor::getToolbarHelpRegions() const
+{
+    // An empty rectangle adds nothing to the union.
+    const auto areaOf = [] (std::initializer_list<const juce::Component*> parts) {
+        juce::Rectangle<int> area;
+        for (const auto* c : parts)
+            area = area.isEmpty() ? c->getBounds() : (c->getBounds().isEmpty() ? area : area.getUnion (c->getBounds()));
+        return area;
+    };
+    juce::Array<HelpRegion> regions;
+    regions.add ({ areaOf ({ &undoButton, &redoButton }), "undoRedo" });
+    regions.add ({ areaOf ({ &nextPresetButton, &previousPresetButton, &presetComboBox }), "presetManagement" });
+    regions.add ({ areaOf ({ &copyAToBButton, &stateAButton }), "abStates" });
+    regions.add ({ areaOf ({ &settingsButton }), "settings" });
+    regions.add ({ areaOf ({ &editionButton }), "zuEdition" });
+    regions.add ({ areaOf ({ &helpButton }), "help" });
+    return regions;
+}
+
 //==============================================================================
 void VarneskLabsEditor::showDialog (WindowOverlay* overlay)
 {

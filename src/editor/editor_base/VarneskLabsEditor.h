@@ -80,6 +80,14 @@ public:
     virtual void applyMouseSettings (int sliderMode, int mouseSensitivity, int incrementMode);
     virtual void contextMenuItemChosen (int itemId, juce::Component* source);
     virtual void addHelpRegions (DynamicHelpOverlay* overlay);
+    // The toolbar's help areas (help key and the union of its controls' bounds)
+    // in the order the help overlay takes them.
+    struct HelpRegion
+    {
+        juce::Rectangle<int> area;
+        juce::String key;
+    };
+    juce::Array<HelpRegion> getToolbarHelpRegions() const;
     void asyncUrlTextReceived (AsyncUrl* source, const juce::String& text) override;
     void asyncUrlFailed (AsyncUrl* source, const juce::String& statusText) override;
     void dialogCloseButtonPressed (VQXDialog* window) override;

@@ -98,9 +98,6 @@ void VarneskLabsEditor::timerThreadCallback()
 
     frameUpdateBanner();
 
-    if (helpOverlay != nullptr)
-        addHelpRegions (nullptr);
-
     frameBoundControls();
     processorBase.clearServedBits();
 }

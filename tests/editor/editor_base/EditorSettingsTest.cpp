@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include <limits>
+
 using namespace vqx::editortest;
 using namespace SettingsKeys;
 
@@ -118,5 +120,38 @@ TEST_F (EditorSettingsTest, TwoEditorsRegisterAndOneClosingLeavesTheOther)
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &b.overlayLookAndFeel);
     closeEditor (b);
     EXPECT_EQ (dynamic_cast<LookAndFeelOverlay*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F (EditorSettingsTest, SetScaleSizesTheBaseAndStoresTwoDecimals)
+{
+    auto& p = makeProcessor();
+    VarneskLabsEditor& e = openBaseEditor (p);
+    struct Case { float requested; int width, height; const char* stored; };
+    for (const auto& c : { Case { 1.25f, 500, 410, "1.25" }, Case { 1.2f, 400, 328, "1.00" }, Case { 1.5f, 600, 492, "1.50" },
+                           Case { std::numeric_limits<float>::quiet_NaN(), 400, 328, "1.00" } })
+    {
+        e.setScale (c.requested);
+        EXPECT_EQ (e.getWidth(), c.width) << c.requested;
+        EXPECT_EQ (e.getHeight(), c.height) << c.requested;
+        EXPECT_EQ (setting (uiScaleSection, scaleKey), c.stored) << c.requested;
+    }
+}
+
+TEST_F (EditorSettingsTest, ToolbarHelpRegionsCoverTheirControls)
+{
+    auto& e = openEditor();
+    const auto regions = e.getToolbarHelpRegions();
+    ASSERT_EQ (regions.size(), 6);
+    EXPECT_EQ (regions[0].key, "undoRedo");
+    EXPECT_EQ (regions[0].area, e.undoButton.getBounds().getUnion (e.redoButton.getBounds()));
+    EXPECT_EQ (regions[1].key, "presetManagement");
+    EXPECT_TRUE (regions[1].area.contains (e.presetComboBox.getBounds()));
+    EXPECT_TRUE (regions[1].area.contains (e.nextPresetButton.getBounds()));
+    EXPECT_EQ (regions[2].area, e.stateAButton.getBounds().getUnion (e.copyAToBButton.getBounds()));
+    EXPECT_EQ (regions[4].key, "zuEdition");
+    EXPECT_EQ (regions[5].area, e.helpButton.getBounds());
 }
 } // namespace
