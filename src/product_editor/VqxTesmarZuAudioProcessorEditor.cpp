@@ -60,7 +60,7 @@ void VqxTesmarZuAudioProcessorEditor::paint (juce::Graphics& g)
     g.drawText (product.getName(), area.removeFromTop (EditorRules::roundedPx (28, s)), juce::Justification::centredLeft);
 
     g.setFont (EmbeddedFonts::getRegularFont (15.0f * s));
-    const auto reduction = juce::jmin (0.0, gainReductionDb);
+    const auto reduction = juce::jmin (0.0, gainReductionDb) + 0.0;   // never "-0.0"
     g.drawText ("Gain reduction " + juce::String (reduction, 1) + " dB", area.removeFromTop (EditorRules::roundedPx (24, s)),
                 juce::Justification::centredLeft);
 

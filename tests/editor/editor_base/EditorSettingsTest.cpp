@@ -106,6 +106,13 @@ TEST_F (EditorSettingsTest, TwoEditorsRegisterAndOneClosingLeavesTheOther)
     auto& b = openEditor();
     EXPECT_EQ (VarneskLabsEditor::getNumLiveEditors(), 2);
 
+    // Equal tips of two editors: each tooltip window answers for its own
+    // components as the library would, and never for the other editor's.
+    juce::TooltipWindow library;
+    EXPECT_EQ (a.tooltipWindow.getTipFor (a.copyAToBButton), library.getTipFor (a.copyAToBButton));
+    EXPECT_EQ (a.tooltipWindow.getTipFor (b.copyAToBButton), "");
+    EXPECT_EQ (b.tooltipWindow.getTipFor (a.copyAToBButton), "");
+
     VarneskLabsEditor* gone = &a;
     closeEditor (a);
     EXPECT_FALSE (VarneskLabsEditor::isLive (gone));

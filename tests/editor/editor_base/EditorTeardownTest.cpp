@@ -32,12 +32,8 @@ TEST_F (EditorTeardownTest, ClosingWithEverythingOpenLeavesTheOtherEditorWorking
     ASSERT_NE (e.dialog, nullptr);
     e.showInfoBanner (juce::Colours::yellowgreen, "closing", {}, 2000, true);
     e.presetComboBox.hasUserSlots = true;
-    const juce::Point<float> at (5.0f, 5.0f);
-    const auto now = juce::Time::getCurrentTime();
-    e.presetComboBox.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                                  juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 0.0f,
-                                                  0.0f, 0.0f, 0.0f, 0.0f, &e.presetComboBox, &e.presetComboBox, now, at,
-                                                  now, 1, false));
+    e.presetComboBox.mouseDown (
+        mouseAt (e.presetComboBox, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
     e.startUpdateCheck();
     ASSERT_TRUE (answered.wait (20000));
     ASSERT_TRUE (e.versionFetcher.isThreadRunning()) << "the worker waits for the message thread";

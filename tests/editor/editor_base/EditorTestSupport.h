@@ -93,6 +93,14 @@ protected:
             }
     }
 
+    // A mouse event on c at a point (press and event at the same place).
+    static juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = {})
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &c, &c, now, at, now, 1, false);
+    }
+
     static void frames (VarneskLabsEditor& e, int n = 1)
     {
         for (int i = 0; i < n; ++i)

@@ -130,11 +130,7 @@ TEST_F (MouseSettingsTest, OneWheelEventIsOneHostGestureAndOneUndoEntry)
 
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 1.0f;
-    const juce::Point<float> at (40.0f, 40.0f);
-    const auto now = juce::Time::getCurrentTime();
-    slider.mouseWheelMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f,
-                                             0.0f, 0.0f, 0.0f, &slider, &slider, now, at, now, 1, false),
-                           wheel);
+    slider.mouseWheelMove (mouseAt (slider, { 40.0f, 40.0f }), wheel);
 
     EXPECT_EQ (log.events, juce::StringArray ({ "host begin", "host end" }));
     EXPECT_EQ (p->presetStateManager.undoHistory.numUndoable(), before + 1);

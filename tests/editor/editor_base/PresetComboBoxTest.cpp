@@ -7,13 +7,7 @@ namespace
 class PresetComboBoxTest : public EditorTest
 {
 protected:
-    static juce::MouseEvent press (juce::Component& c, juce::ModifierKeys mods)
-    {
-        const juce::Point<float> at (5.0f, 5.0f);
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 0.0f, &c, &c, now, at, now, 1, false);
-    }
+    static juce::MouseEvent press (juce::Component& c, juce::ModifierKeys mods) { return mouseAt (c, { 5.0f, 5.0f }, mods); }
 
     struct MenuShape
     {

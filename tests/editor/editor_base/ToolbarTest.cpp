@@ -92,6 +92,16 @@ TEST_F (ToolbarTest, PresetBoxSelectsEvenTheCurrentSlotAgain)
     EXPECT_EQ (host.displayUpdates, 0) << "id 0 selects nothing";
 }
 
+TEST_F (ToolbarTest, CopyAndPasteKeysNeedTheCommandKey)
+{
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    struct Case { int key; int mods; bool handled; };
+    for (const auto& c : { Case { 'c', ctrl, true }, Case { 'C', ctrl | shift, true }, Case { 'v', ctrl, true },
+                           Case { 'V', ctrl | shift, true }, Case { 'c', 0, false }, Case { 'x', ctrl, false } })
+        EXPECT_EQ (e->keyPressed (juce::KeyPress (c.key, juce::ModifierKeys (c.mods), 0), e), c.handled) << c.key << "/" << c.mods;
+}
+
 TEST_F (ToolbarTest, EditionButtonOpensTheEditionPageOnce)
 {
     e->buttonClicked (&e->editionButton);

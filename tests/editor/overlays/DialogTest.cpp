@@ -143,11 +143,7 @@ TEST_F (DialogTest, PressInsideTheContentNeverClosesIt)
     } counter;
     o.addChangeListener (&counter);
     for (const auto p : { juce::Point<float> (0, 0), juce::Point<float> (319, 109), juce::Point<float> (100, 50) })
-    {
-        const auto now = juce::Time::getCurrentTime();
-        o.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                       0.0f, &o, &o, now, p, now, 1, false));
-    }
+        o.mouseDown (mouseAt (o, p));
     o.dispatchPendingMessages();
     EXPECT_EQ (counter.count, 0);
     o.removeChangeListener (&counter);

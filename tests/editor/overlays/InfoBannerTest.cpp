@@ -15,11 +15,7 @@ protected:
     // A mouse release on the banner whose press began at x.
     static void releaseAt (InfoBanner& banner, float x)
     {
-        const juce::Point<float> at (x, 10.0f);
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                                  0.0f, &banner, &banner, now, at, now, 1, false);
-        banner.mouseUp (e);
+        banner.mouseUp (mouseAt (banner, { x, 10.0f }));
     }
 
     struct Actions : juce::ActionListener
