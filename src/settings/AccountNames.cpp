@@ -62,7 +62,7 @@ std::optional<juce::String> AccountDirectory::ownerAccountName (const juce::File
     return accountNameOf (info.st_uid);
 }
 
-AccountDirectory& AccountDirectory::system()
+AccountDirectory& AccountDirectory::real()
 {
     static AccountDirectory directory;
     return directory;

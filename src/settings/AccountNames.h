@@ -20,7 +20,7 @@ public:
     // when either step fails.
     virtual std::optional<juce::String> ownerAccountName (const juce::File& file);
 
-    static AccountDirectory& system();
+    static AccountDirectory& real();
 };
 
 // The full name of a passwd entry: its comment field up to the first ",", or the

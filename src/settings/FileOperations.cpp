@@ -80,7 +80,7 @@ bool FileOperations::createEmptyFile (const juce::File& file)
     return file.create().wasOk();
 }
 
-FileOperations& FileOperations::system()
+FileOperations& FileOperations::real()
 {
     static FileOperations operations;
     return operations;

@@ -33,5 +33,5 @@ public:
     // File::create: missing parents are made; an existing file counts as created.
     virtual bool createEmptyFile (const juce::File& file);
 
-    static FileOperations& system();
+    static FileOperations& real();
 };

@@ -22,8 +22,8 @@ LocalDataManager::LocalDataManager (juce::Component* d, Services s, Limits l)
       ownPrompts (s.prompts == nullptr ? std::make_unique<JuceUserPrompts>() : nullptr),
       prompts (s.prompts != nullptr ? *s.prompts : *ownPrompts),
       launcher (s.launcher != nullptr ? *s.launcher : Launcher::getDefault()),
-      files (s.files != nullptr ? *s.files : FileOperations::system()),
-      accounts (s.accounts != nullptr ? *s.accounts : AccountDirectory::system()),
+      files (s.files != nullptr ? *s.files : FileOperations::real()),
+      accounts (s.accounts != nullptr ? *s.accounts : AccountDirectory::real()),
       limits (l)
 {
 }

@@ -24,7 +24,7 @@ TEST (AccountNames, FullNameIsTheCommentUpToTheFirstCommaElseTheAccount)
 TEST (AccountNames, TheSystemDirectoryReadsThePasswdTableNotTheEnvironment)
 {
     setenv ("USER", "someone-else", 1);
-    auto& accounts = AccountDirectory::system();
+    auto& accounts = AccountDirectory::real();
     const auto current = accounts.currentAccountName();
     ASSERT_TRUE (current.has_value());
     EXPECT_NE (*current, "someone-else");
@@ -219,7 +219,7 @@ TEST (FileOperations, GrantOwnerWriteReachesEverythingButLinks)
                                 { root.getChildFile ("sub"), 0555 }, { root, 0555 } })
         ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), static_cast<mode_t> (m)), 0);
 
-    EXPECT_TRUE (FileOperations::system().grantOwnerWrite (root));
+    EXPECT_TRUE (FileOperations::real().grantOwnerWrite (root));
     EXPECT_EQ (mode (root), 0755u);
     EXPECT_EQ (mode (root.getChildFile ("sub")), 0755u);
     EXPECT_EQ (mode (root.getChildFile ("sub/file.conf")), 0644u);
