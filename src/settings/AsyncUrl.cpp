@@ -89,7 +89,8 @@ bool AsyncUrl::start (const juce::URL& address, Mode fetchMode)
     mode = fetchMode;
     statusCode = -1;
     cancelled = false;
-    url = address;
+    // Copy, then move: the library's copy assignment memcpy's an empty body from null.
+    url = juce::URL (address);
     return startThread();
 }
 
