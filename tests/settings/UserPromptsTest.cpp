@@ -19,10 +19,6 @@ bool pressOnTopBox (int result)
 
 TEST (JuceUserPrompts, BoxesAnswerThroughTheirCallbacksAfterTheyClose)
 {
-   #if defined(__SANITIZE_ADDRESS__)
-    // Xlib's allocations are reported after the library unloads it, without symbols.
-    GTEST_SKIP() << "a window on the X display";
-   #endif
     const juce::ScopedJuceInitialiser_GUI gui;
     JuceUserPrompts prompts;
 
