@@ -59,7 +59,9 @@ SettingsOverlay::SettingsOverlay (const juce::String& newTitle, int newWrapperTy
       scale150Button ("150%"),
       dailyUpdateCheckToggle ("Check for updates (once per day)"),
       logoButton ({}, juce::Colour (logoArgb), juce::Colour (logoArgb), juce::Colour (logoArgb)),
-      services (std::move (newServices))
+      services (std::move (newServices)),
+      ownPrompts (services.prompts == nullptr ? std::make_unique<JuceUserPrompts>() : nullptr),
+      prompts (services.prompts != nullptr ? *services.prompts : *ownPrompts)
 {
     wrapperType = newWrapperType;
     store = newStore;
@@ -93,6 +95,13 @@ SettingsOverlay::SettingsOverlay (const juce::String& newTitle, int newWrapperTy
     const auto size = SettingsLayout::dialogSize (scale);
     setSize (size.x, size.y);
     selectSettingsPage (lastSettingsPage);
+
+    auto localServices = services.localData;
+    if (localServices.prompts == nullptr)
+        localServices.prompts = &prompts;
+    if (localServices.launcher == nullptr)
+        localServices.launcher = &launcher();
+    localData = std::make_unique<LocalDataManager> (this, localServices);
     checkConfigFolderAccess();
 }
 
@@ -363,6 +372,7 @@ void SettingsOverlay::composeUpdateStatusText (const juce::String& error)
 
 void SettingsOverlay::checkConfigFolderAccess()
 {
+    localData->checkConfigFolderAccess();
 }
 
 //==============================================================================
@@ -516,6 +526,14 @@ void SettingsOverlay::buttonClicked (juce::Button* button)
     }
     else if (button == &scale100Button || button == &scale125Button || button == &scale150Button)
         sendActionMessage ("changeSettings_scale");
+    else if (button == &importZipButton)
+        localData->importLocalData();
+    else if (button == &exportZipButton)
+        localData->exportLocalData();
+    else if (button == &deleteLocalDataButton)
+        localData->deleteLocalData();
+    else if (button == &viewLocalDataButton)
+        localData->showLocalDataFolder();
     else if (button == &aaxOldStepToggle || button == &aaxLegacyIdToggle)
         writeAaxFlag (*static_cast<juce::ToggleButton*> (button));
 }
@@ -525,10 +543,16 @@ void SettingsOverlay::openAddress (const juce::String& address)
     // The video tutorial has no address: nothing to open.
     if (address.isEmpty())
         return;
-    auto* launcher = services.launcher;
-    if (launcher == nullptr && editor != nullptr)
-        launcher = editor->launcher;
-    (launcher != nullptr ? *launcher : Launcher::getDefault()).open (address);
+    launcher().open (address);
+}
+
+Launcher& SettingsOverlay::launcher()
+{
+    if (services.launcher != nullptr)
+        return *services.launcher;
+    if (editor != nullptr && editor->launcher != nullptr)
+        return *editor->launcher;
+    return Launcher::getDefault();
 }
 
 void SettingsOverlay::writeAaxFlag (juce::ToggleButton& toggle)
@@ -551,10 +575,10 @@ void SettingsOverlay::writeAaxFlag (juce::ToggleButton& toggle)
    #endif
 
     const auto message = oldStep ? SettingsRules::oldStepModeMessage (on) : SettingsRules::legacyPluginIdMessage (on);
-    if (services.showMessage)
-        services.showMessage ("Flag updated", message);
-    else
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, "Flag updated", message);
+    UserPrompts::Box box;
+    box.title = "Flag updated";
+    box.message = message;
+    prompts.showMessage (box, {});
 }
 
 void SettingsOverlay::sliderValueChanged (juce::Slider* slider)

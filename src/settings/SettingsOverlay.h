@@ -6,9 +6,10 @@
 #include "lookandfeel/LookAndFeelOverlaySymbol.h"
 #include "settings/MenuMarker.h"
 #include "settings/MouseToggleButton.h"
+#include "settings/LocalDataManager.h"
 #include "settings/SettingsLayout.h"
+#include "settings/UserPrompts.h"
 
-#include <functional>
 #include <memory>
 
 class Launcher;
@@ -18,9 +19,9 @@ class VarneskLabsEditor;
 // What the settings dialog works through; null members take the real ones.
 struct SettingsServices
 {
-    Launcher* launcher = nullptr;  // null: the editor's, else the default one
-    // Shows a box with a title and a message and returns at once.
-    std::function<void (const juce::String& title, const juce::String& message)> showMessage;
+    Launcher* launcher = nullptr;    // null: the editor's, else the default one
+    UserPrompts* prompts = nullptr;  // its own boxes and the local data flows'
+    LocalDataServices localData;     // prompts and launcher default to the two above
 };
 
 // The settings dialog: a column of page buttons and eight pages (Sliders, Graphics,
@@ -31,8 +32,8 @@ struct SettingsServices
 // It stores nothing of its own but the frame rate and the AAX load flags: every other
 // control announces its change with a "changeSettings_" action string, and the editor
 // reads the control and stores the value. It never sends a change message, so using
-// it never closes it. Links and mail go through the Launcher; every box is
-// asynchronous. Message thread only.
+// it never closes it. Links and mail go through the Launcher, the Local Data page's
+// buttons through the LocalDataManager; every box is asynchronous. Message thread only.
 class SettingsOverlay : public WindowOverlay, public juce::Slider::Listener
 {
 public:
@@ -52,7 +53,7 @@ public:
     // The Updates page from the stored last check and the editor's update flag; a
     // non-empty error says why the check failed.
     void composeUpdateStatusText (const juce::String& error);
-    // The write test of the local data folder, run when the dialog opens.
+    // The write test and owner repair of the local data folder, run when the dialog opens.
     void checkConfigFolderAccess();
 
     void setScale (float newScale) override;
@@ -149,12 +150,16 @@ private:
     void addBarSlider (juce::Component& page, juce::Slider& slider, double minimum, double maximum,
                        double doubleClickValue, const juce::String& suffix, const juce::String& tooltip = {});
 
+    Launcher& launcher();
     void openAddress (const juce::String& address);
     void writeAaxFlag (juce::ToggleButton& toggle);
     void showUpdateMarker();
     juce::Array<juce::TextEditor*> textAreas();
 
     Services services;
+    std::unique_ptr<UserPrompts> ownPrompts;
+    UserPrompts& prompts;
+    std::unique_ptr<LocalDataManager> localData;
     int lastShownPage = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsOverlay)

@@ -3,6 +3,7 @@
 #include "model/VqxTesmarZuAudioProcessor.h"
 #include "model/preset_store/SettingsKeys.h"
 #include "settings/MessagePump.h"
+#include "settings/ScriptedUserPrompts.h"
 #include "settings/SettingsOverlay.h"
 #include "settings/SettingsTexts.h"
 
@@ -48,8 +49,7 @@ protected:
     {
         SettingsServices services;
         services.launcher = &launcher;
-        services.showMessage = [this] (const juce::String& title, const juce::String& message)
-        { boxes.add (title + "|" + message); };
+        services.prompts = &prompts;
         dialogs.push_back (std::make_unique<SettingsOverlay> ("SETTINGS", wrapperType, &store(), nullptr, services));
         auto& dialog = *dialogs.back();
         dialog.addActionListener (&recorder);
@@ -71,6 +71,20 @@ protected:
         settle();
     }
 
+    // The messages of the "Flag updated" boxes shown so far, without an owner window.
+    juce::StringArray flagBoxes() const
+    {
+        juce::StringArray messages;
+        for (const auto& shown : prompts.shown)
+            if (shown.box.title == "Flag updated")
+            {
+                EXPECT_EQ (shown.kind, ScriptedUserPrompts::Kind::message);
+                EXPECT_EQ (shown.box.centredOn, nullptr);
+                messages.add (shown.box.message);
+            }
+        return messages;
+    }
+
     static bool shows (SettingsOverlay& dialog, int page)
     {
         return dialog.pages[page].getParentComponent() == &dialog.pageArea && dialog.pages[page].isVisible()
@@ -81,7 +95,7 @@ protected:
     std::unique_ptr<VqxTesmarZuAudioProcessor> processor = std::make_unique<VqxTesmarZuAudioProcessor>();
     RecordingLauncher launcher;
     ActionRecorder recorder;
-    juce::StringArray boxes;
+    ScriptedUserPrompts prompts;
     std::vector<std::unique_ptr<SettingsOverlay>> dialogs;
 };
 } // namespace
@@ -143,7 +157,10 @@ TEST_F (SettingsOverlayTest, TheLastPageShownIsSharedByTheNextDialogOfTheProcess
     dialogs.clear();
     // The next dialog, also one of another instance, opens on Help.
     auto other = std::make_unique<VqxTesmarZuAudioProcessor>();
-    SettingsOverlay second ("SETTINGS", juce::AudioProcessor::wrapperType_VST3, &other->presetStateManager, nullptr);
+    SettingsServices quiet;
+    quiet.prompts = &prompts;
+    SettingsOverlay second ("SETTINGS", juce::AudioProcessor::wrapperType_VST3, &other->presetStateManager, nullptr,
+                            quiet);
     EXPECT_TRUE (shows (second, Page::help));
     EXPECT_TRUE (second.pageButtons[Page::help].getToggleState());
     EXPECT_FALSE (second.pageButtons[Page::sliders].getToggleState());
@@ -179,7 +196,9 @@ TEST_F (SettingsOverlayTest, RefreshSetsEveryControlAndSendsNothing)
         SCOPED_TRACE (c.storedFps.value_or ("(absent)"));
         if (c.storedFps.has_value())
             store().setSetting (SettingsKeys::refreshRateSection, SettingsKeys::fpsKey, *c.storedFps);
-        SettingsOverlay dialog ("SETTINGS", juce::AudioProcessor::wrapperType_VST3, &store(), nullptr);
+        SettingsServices quiet;
+        quiet.prompts = &prompts;
+        SettingsOverlay dialog ("SETTINGS", juce::AudioProcessor::wrapperType_VST3, &store(), nullptr, quiet);
         dialog.addActionListener (&recorder);
         // Slider mode 2 keeps the drag buttons as the constructor left them: both off.
         dialog.refreshSettingsOverlay (c.sliderMode, c.sensitivity, c.incrementMode, true, true, c.scale, 48000.0, 32,
@@ -295,8 +314,7 @@ TEST_F (SettingsOverlayTest, EachControlSendsItsStringsAndStoresItsValues)
           [&] {
               EXPECT_EQ (setting (SettingsKeys::onLoadSection, SettingsKeys::aaxSteppedForceOldBehaviorKey),
                          std::optional<juce::String> ("1"));
-              EXPECT_EQ (boxes.joinIntoString ("\n"),
-                         "Flag updated|Old step mode is now active. Please reload the affected session.");
+              EXPECT_EQ (flagBoxes(), juce::StringArray ("Old step mode is now active. Please reload the affected session."));
           } },
         { "legacy id on, then off",
           [&] {
@@ -309,9 +327,10 @@ TEST_F (SettingsOverlayTest, EachControlSendsItsStringsAndStoresItsValues)
           [&] {
               EXPECT_EQ (setting (SettingsKeys::onLoadSection, SettingsKeys::aaxUseLegacyPluginIdKey),
                          std::optional<juce::String> ("0"));
-              EXPECT_EQ (boxes[1], "Flag updated|Legacy Plugin ID support is now active. Please restart Pro Tools "
-                                   "and reload the affected session.");
-              EXPECT_TRUE (boxes[2].endsWith ("now inactive. Please restart Pro Tools and reload the affected session."));
+              EXPECT_EQ (flagBoxes()[1], "Legacy Plugin ID support is now active. Please restart Pro Tools "
+                                         "and reload the affected session.");
+              EXPECT_EQ (flagBoxes()[2], "Legacy Plugin ID support is now inactive. Please restart Pro Tools "
+                                         "and reload the affected session.");
           } },
     };
     for (const auto& row : rows)
@@ -355,5 +374,30 @@ TEST_F (SettingsOverlayTest, LinksAndMailGoThroughTheLauncher)
     launcher.requested.clear();
     click (d.videoTutorialButton);
     EXPECT_TRUE (launcher.requested.isEmpty());
+    EXPECT_TRUE (recorder.received.isEmpty());
+}
+
+TEST_F (SettingsOverlayTest, LocalDataButtonsStartTheLocalDataFlows)
+{
+    auto& d = open();
+    ASSERT_FALSE (prompts.hasOpenPrompt()) << "the local data folder passes its write check";
+    struct Row
+    {
+        juce::Button* button;
+        ScriptedUserPrompts::Kind prompt;
+    };
+    const Row rows[] = { { &d.exportZipButton, ScriptedUserPrompts::Kind::saveFile },
+                         { &d.importZipButton, ScriptedUserPrompts::Kind::openFile },
+                         { &d.deleteLocalDataButton, ScriptedUserPrompts::Kind::okCancel } };
+    for (const auto& row : rows)
+    {
+        prompts.reset();
+        click (*row.button);
+        ASSERT_EQ (prompts.shown.size(), 1u) << row.button->getTooltip();
+        EXPECT_EQ (prompts.shown.front().kind, row.prompt);
+    }
+    prompts.reset();
+    click (d.viewLocalDataButton);
+    EXPECT_EQ (launcher.requested, juce::StringArray (LocalDataManager::localDataFolder().getFullPathName()));
     EXPECT_TRUE (recorder.received.isEmpty());
 }
