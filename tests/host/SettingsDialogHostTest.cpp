@@ -31,12 +31,19 @@ class SettingsDialogOnScreen : public EditorTest
 } // namespace
 
 // The toolbar's settings button opens the dialog in a window of its own; each page
-// of its column is shown in turn and captured for review.
+// of its column is shown in turn and captured for review, with a newer version
+// known so that the update marker and the update text show.
 TEST_F (SettingsDialogOnScreen, SettingsButtonOpensTheDialogAndEveryPageIsCaptured)
 {
+    // A first editor records the running version; a stored newer one then stays.
+    openEditor (pluginBundles[0], 1.0).reset();
+    ASSERT_TRUE (host::settings::read ("current_version", "version").has_value());
+
     for (const double scale : editorScales)
     {
         SCOPED_TRACE (scale);
+        ASSERT_TRUE (host::settings::write ("last_update_check", "version", "99.0.0"));
+        ASSERT_TRUE (host::settings::write ("last_update_check", "time", "0"));
         auto plugin = openEditor (pluginBundles[0], scale);
         ASSERT_NE (plugin, nullptr);
         const auto editor = plugin->getEditorScreenBounds();
