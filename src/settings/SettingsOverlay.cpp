@@ -35,9 +35,9 @@ std::optional<juce::String> readSetting (PresetStateManager* store, const char* 
 
 juce::String localDataExplanation()
 {
-    return "Your preferences and presets are stored on this computer as configuration files. The local data manager "
-    "lets you browse, export and import them.\n\n"
-    "Important: these operations affect the local data of all Varnesk Labs plug-ins, not just "
+    return "Your preferences and presets are stored on this computer as configuration files. The local data "
+           "manager lets you browse, export and import them.\n\n"
+           "Important: these operations affect the local data of all Varnesk Labs plug-ins, not just "
            + SettingsTexts::productDisplayName;
 }
 } // namespace
