@@ -168,3 +168,19 @@ TEST_F (SettingsOverlayEditorTest, LinksUseTheEditorsLauncherAndTheMarkerFollows
     auto& again = openSettings (e);
     EXPECT_FALSE (again.updateMarker.isVisible());
 }
+
+TEST_F (SettingsOverlayEditorTest, AnotherEditorsDialogOpensOnThePageLastShown)
+{
+    auto& first = openEditor();
+    auto& a = openSettings (first);
+    EXPECT_EQ (a.getSelectedPage(), (int) SettingsLayout::sliders);
+    click (a.pageButtons[SettingsLayout::help]);
+    first.dialogCloseButtonPressed (first.dialog.get());
+    ASSERT_EQ (first.dialog, nullptr);
+
+    auto& second = openEditor();
+    auto& b = openSettings (second);
+    EXPECT_EQ (b.getSelectedPage(), (int) SettingsLayout::help);
+    EXPECT_TRUE (b.pageButtons[SettingsLayout::help].getToggleState());
+    EXPECT_EQ (b.pages[SettingsLayout::help].getParentComponent(), &b.pageArea);
+}
