@@ -401,3 +401,25 @@ TEST_F (SettingsOverlayTest, LocalDataButtonsStartTheLocalDataFlows)
     EXPECT_EQ (launcher.requested, juce::StringArray (LocalDataManager::localDataFolder().getFullPathName()));
     EXPECT_TRUE (recorder.received.isEmpty());
 }
+
+TEST_F (SettingsOverlayTest, UnderAaxOnlyTheHeadingAndIntroductionArePlacedAndThePageStaysOutOfReach)
+{
+    auto& aax = open (juce::AudioProcessor::wrapperType_AAX);
+    aax.setScale (1.25f);
+    const auto l = SettingsLayout::layoutDialog (aax.getWidth(), aax.getHeight(), 1.25f, true);
+    EXPECT_EQ (aax.aaxLabel.getBounds(), l.aax.aaxLabel);
+    EXPECT_EQ (aax.aaxInfoText.getBounds(), l.aax.aaxInfoText);
+    EXPECT_FLOAT_EQ (aax.aaxInfoText.getFont().getHeight(), 14.0f * 1.25f);
+    for (auto* unplaced : std::initializer_list<juce::Component*> { &aax.aaxStepInfoText, &aax.aaxOldStepToggle,
+                                                                   &aax.aaxPluginIdInfoText, &aax.aaxLegacyIdToggle,
+                                                                   &aax.pageButtons[Page::aaxConfig] })
+        EXPECT_TRUE (unplaced->getBounds().isEmpty());
+    EXPECT_TRUE (aax.aboutText.getText().contains ("\nFormat:  AAX 64bit (Intel)\n"));
+
+    // Stored flags show on their check boxes; a missing one counts as off.
+    store().setSetting (SettingsKeys::onLoadSection, SettingsKeys::aaxUseLegacyPluginIdKey, "1");
+    aax.refreshSettingsOverlay (0, 100, 0, false, false, 1.25f, 44100.0, 0, false);
+    EXPECT_TRUE (aax.aaxLegacyIdToggle.getToggleState());
+    EXPECT_EQ (aax.aaxOldStepToggle.getToggleState(),
+               setting (SettingsKeys::onLoadSection, SettingsKeys::aaxSteppedForceOldBehaviorKey) == juce::String ("1"));
+}
