@@ -83,7 +83,7 @@ void DynamicHelpOverlay::setScale (float newScale)
 
 void DynamicHelpOverlay::resized()
 {
-    tip.maxWidth = juce::jmin ((int) ((float) getWidth() / 2.4f), 360);
+    tip.maxWidth = juce::jmin ((int) (getWidth() / 2.4), 360); // 600 px give 250
     repaint();
     hoveredRegion = shownRegion = -1;
 }

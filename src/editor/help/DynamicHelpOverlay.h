@@ -69,6 +69,7 @@ public:
     // Fills the bubble for the hovered region and shows it.
     void showTipAt();
 
+    DynamicHelpTip& getTip() noexcept { return tip; }
     const DynamicHelpTip& getTip() const noexcept { return tip; }
     int getHoveredRegion() const noexcept { return hoveredRegion; }
     int getShownRegion() const noexcept { return shownRegion; }
