@@ -1,5 +1,7 @@
 #include "lookandfeel/EmbeddedFonts.h"
 
+#include "BinaryData.h"
+
 namespace
 {
 struct HolderSlot
@@ -21,10 +23,8 @@ struct FontData
     size_t size = 0;
 };
 
-// The font files are not yet compiled into the plug-in; until they are, the
-// typefaces stay null and the factories fall back to the default face.
-FontData regularFontData() { return {}; }
-FontData semiBoldFontData() { return {}; }
+FontData regularFontData() { return { BinaryData::OpenSansRegular_ttf, (size_t) BinaryData::OpenSansRegular_ttfSize }; }
+FontData semiBoldFontData() { return { BinaryData::OpenSansSemiBold_ttf, (size_t) BinaryData::OpenSansSemiBold_ttfSize }; }
 
 juce::Typeface::Ptr makeTypeface (FontData font)
 {

@@ -21,7 +21,7 @@ public:
     // Whether a holder exists right now (without making one).
     static bool hasInstance() noexcept;
 
-    // Null until the font data is compiled into the plug-in.
+    // Made from the font data compiled into the plug-in.
     juce::Typeface::Ptr regularTypeface;
     juce::Typeface::Ptr semiBoldTypeface;
 

@@ -107,6 +107,7 @@ TEST (ProcessorBaseNaming, UserNames)
 
 TEST (ProcessorBaseLifetime, SharedObjectsLiveWhileAnInstanceDoes)
 {
+    const juce::ScopedJuceInitialiser_GUI gui; // the typefaces need the library's font list
     auto first = std::make_unique<TestProcessor>();
     auto second = std::make_unique<TestProcessor>();
     ASSERT_NE (EmbeddedFonts::getInstance(), nullptr);
@@ -122,6 +123,7 @@ TEST (ProcessorBaseLifetime, SharedObjectsLiveWhileAnInstanceDoes)
 
 TEST (ProcessorBaseLifetime, ReleaseByTheLastInstance)
 {
+    const juce::ScopedJuceInitialiser_GUI gui; // the typefaces need the library's font list
     auto only = std::make_unique<TestProcessor>();
     ASSERT_NE (EmbeddedFonts::getInstance(), nullptr);
     const auto generation = SettingsStore::getGeneration();
