@@ -2,6 +2,7 @@
 
 #include "editor/help/HelpSeams.h"
 #include "editor/help/HelpTipLayout.h"
+#include "lookandfeel/LfBubbleTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,7 +27,7 @@ public:
     void resized() override {}
 
     juce::Point<int> arrowOffset;
-    juce::LookAndFeel_V4 bubbleLookAndFeel;
+    LfBubbleTextEditor bubbleLookAndFeel;
     juce::TextEditor descriptionEditor;
     juce::String title;
     int side = helpSideAutomatic;

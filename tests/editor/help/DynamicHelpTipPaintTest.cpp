@@ -116,6 +116,12 @@ TEST_F (HelpBubblePaintTest, ArrowFacesTheRegionOverAWhiteBodyWithAShadow)
             const auto titleBox = juce::Rectangle<int> (helpRoundedPx (24.0f, scale), helpRoundedPx (22.0f, scale),
                                                         w - 2 * helpRoundedPx (23.0f, scale), helpRoundedPx (20.0f, scale));
             EXPECT_GT (inkIn (image, titleBox), 20);
+
+            // The description: dark text on a white field without an outline.
+            const auto text = tip.descriptionEditor.getBounds();
+            EXPECT_EQ (image.getPixelAt (text.getRight() - 1, text.getBottom() - 1).getARGB(), 0xffffffffu);
+            EXPECT_EQ (image.getPixelAt (text.getX(), text.getY()).getARGB(), 0xffffffffu);
+            EXPECT_GT (inkIn (image, text), 200);
         }
 }
 
