@@ -68,13 +68,9 @@ void DynamicHelpOverlay::clearHelpRegions() { regions.clear(); }
 
 void DynamicHelpOverlay::setScale (float newScale)
 {
-    if (newScale != scale || std::isnan (newScale) != std::isnan (scale))
-    {
-        scale = newScale;
-        resized();
-        repaint();
-    }
+    AbstractOverlay::setScale (newScale);
 
+    overlayLookAndFeel.setScale (newScale);
     tip.scale = newScale;
     const auto font = EmbeddedFonts::getRegularFont ((float) helpRoundedPx (14.0f, newScale));
     tip.descriptionEditor.applyFontToAllText (font, true);

@@ -3,6 +3,7 @@
 #include "editor/help/DynamicHelpTip.h"
 #include "editor/help/HelpSeams.h"
 #include "editor/help/HelpSources.h"
+#include "editor/overlays/AbstractOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -44,9 +45,7 @@ void showHelpFileError (const juce::String& message, juce::Component* associated
 // regions (again on every frame, so they follow the layout), and deletes it when
 // help goes off. It never closes itself and never reacts to the mouse; the
 // bubble window is its member and lives exactly as long.
-class DynamicHelpOverlay : public juce::Component,
-                           public juce::ChangeBroadcaster,
-                           public juce::ActionBroadcaster,
+class DynamicHelpOverlay : public AbstractOverlay,
                            public juce::Timer
 {
 public:
@@ -60,8 +59,8 @@ public:
     void clearHelpRegions();
     const juce::Array<HelpRegion>& getHelpRegions() const noexcept { return regions; }
 
-    virtual void setScale (float newScale);
-    float getScale() const noexcept { return scale; }
+    // As the base, then (also when unchanged) the looks, the bubble and its text.
+    void setScale (float newScale) override;
 
     // One polling tick; the timer calls it, tests call it directly.
     void timerCallback() override;
@@ -86,7 +85,6 @@ private:
     void hideBubble();
 
     HelpOverlayEnvironment environment;
-    float scale = 1.0f;
 
     DynamicHelpTip tip;
     juce::Point<int> lastMousePosition;
