@@ -38,14 +38,14 @@ class HelpOverlayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        removeUserFile();
+        removeLocalDataFolder();
         editor.setBounds (juce::Rectangle<int> (600, 400).withPosition (editorOnScreen));
     }
 
     void TearDown() override
     {
         overlay.reset();
-        removeUserFile();
+        removeLocalDataFolder();
         EmbeddedFonts::deleteInstance();
     }
 

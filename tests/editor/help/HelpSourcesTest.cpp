@@ -219,7 +219,7 @@ TEST (HelpSources, UserFileIsReadOrRefusedWithItsMessage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        removeUserFile();
+        removeLocalDataFolder();
         ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
         c.make (file);
 
@@ -234,5 +234,5 @@ TEST (HelpSources, UserFileIsReadOrRefusedWithItsMessage)
                                    user.json);
         EXPECT_EQ (sources.find ("undoRedo").title, c.overrides ? "Mine" : "Built-in");
     }
-    removeUserFile();
+    removeLocalDataFolder();
 }

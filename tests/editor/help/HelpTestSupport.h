@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,9 +42,12 @@ inline bool writeUserFile (const juce::String& text)
     return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithText (text, false, false, "\n");
 }
 
-inline void removeUserFile()
+// The whole local data folder, so that tests after ours find none, as at a first start.
+// Sockets and other special files included, which the library's recursive delete leaves.
+inline void removeLocalDataFolder()
 {
-    getUserHelpFile().deleteRecursively();
+    std::error_code ec;
+    std::filesystem::remove_all (getUserHelpFile().getParentDirectory().getFullPathName().toStdString(), ec);
 }
 
 // The desktop as a test scripts it.
