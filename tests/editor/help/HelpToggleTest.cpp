@@ -116,3 +116,48 @@ TEST_F (HelpToggleTest, ToolbarRegionsInTableOrderShowTheBuiltInTexts)
     EXPECT_TRUE (tip.descriptionEditor.getText().startsWith ("The undo/redo buttons allow to navigate"));
     EXPECT_TRUE (errors.isEmpty());
 }
+
+TEST_F (HelpToggleTest, ReviewSheetsOfTheUndoBubbleOverTheEditor)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getParentDirectory()
+                            .getChildFile ("review/help");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    for (const auto scale : { 1.0f, 1.25f, 1.5f })
+    {
+        auto& editor = openEditor();
+        editor.setScale (scale);
+        editor.setTopLeftPosition (40, 40);
+        frames (editor, 4);
+        showHelpOverlay (editor, environment());
+        auto& overlay = *getHelpOverlay (editor);
+        addToolbarHelpRegions (editor, overlay);
+
+        pointer->position = editor.localPointToGlobal (editor.undoButton.getBounds().getCentre()).toFloat();
+        overlay.timerCallback();
+        auto& tip = overlay.getTip();
+        ASSERT_TRUE (tip.isVisible());
+
+        // The bubble is a window of its own: drawn where the screen would show it.
+        const auto editorArea = editor.getScreenBounds();
+        const auto canvas = editorArea.getUnion (tip.getBounds()).expanded (20);
+        juce::Image sheet (juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true);
+        {
+            juce::Graphics g (sheet);
+            g.fillAll (juce::Colour (0xff5a6068));
+            g.drawImageAt (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f),
+                           editorArea.getX() - canvas.getX(), editorArea.getY() - canvas.getY());
+            g.drawImageAt (tip.createComponentSnapshot (tip.getLocalBounds(), true, 1.0f),
+                           tip.getX() - canvas.getX(), tip.getY() - canvas.getY());
+        }
+        const auto file = folder.getChildFile ("editor_undo_" + juce::String (juce::roundToInt (scale * 100)) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (sheet, out));
+
+        closeEditor (editor);
+    }
+}
