@@ -1,6 +1,7 @@
 // The state code through the display's real clipboard: copied with Ctrl+C in one
 // VST3 instance's editor, pasted with Ctrl+V into another's, and read out of a
-// text that another program offers.
+// text that another program offers. Also the context menu and the share dialog
+// as the screen shows them, for review.
 #include "EditorTestSupport.h"
 
 #include <string>
@@ -78,5 +79,40 @@ TEST_F (StateCodeClipboardTest, CodeOfferedByAnotherProgramInsideAnEmailIsPasted
         ASSERT_TRUE (press (*plugin, "v"));
         vqx::host::Session::runPostedCalls();
         EXPECT_EQ (parameter (*plugin, "Thresh."), before);
+    }
+}
+
+// A right click on the editor's surface opens the context menu where the mouse
+// went down; its last item opens the share dialog. Both are captured at the
+// three scales into <build>/screenshots/dialogs for review.
+TEST_F (StateCodeClipboardTest, ContextMenuAndShareDialogOnScreenAtTheThreeScales)
+{
+    const auto folder = std::string (VQX_SCREENSHOT_DIR) + "/dialogs/";
+    for (const double scale : editorScales)
+    {
+        SCOPED_TRACE (::testing::Message() << "scale " << scale);
+        auto plugin = openEditor (vst3(), scale);
+        ASSERT_NE (plugin, nullptr);
+        auto input = plugin->editorInput();
+        const int x = input.area.width - 12, y = input.area.height - 12;
+
+        auto before = screen::findTopLevelWindows();
+        input.click (x, y, screen::Button::right);
+        const auto menu = waitForNewWindow (before);
+        ASSERT_NE (menu.id, 0u) << "no menu opened";
+        EXPECT_NEAR (menu.bounds.x, input.area.x + x, 4);
+        ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return menu.bounds; }, 2000));
+        const auto suffix = screenshotName ("VST3", scale);
+        ASSERT_TRUE (screen::savePng (screen::capture (menu.bounds), folder + "host_context_menu_" + suffix + ".png"));
+
+        // Up from no selection reaches the last item, "Share State...".
+        before = screen::findTopLevelWindows();
+        ASSERT_TRUE (screenInput().key ("Up"));
+        ASSERT_TRUE (screenInput().key ("Return"));
+        const auto dialog = waitForNewWindow (before, "SHARE PRESET");
+        ASSERT_NE (dialog.id, 0u) << "no share dialog";
+        ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return dialog.bounds; }, 2000));
+        ASSERT_TRUE (screen::savePng (screen::capture (dialog.bounds), folder + "host_share_preset_" + suffix + ".png"));
+        plugin->closeEditor();
     }
 }
