@@ -43,7 +43,6 @@ protected:
     // The text of the field, trimmed; empty names are never confirmed.
     juce::String typedName() const { return presetNameEditor.getText().trim(); }
     void confirmIfNamed();
-    void paintWithMessage (juce::Graphics& g, const juce::String& message);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AddUserPresetOverlay)
 };

@@ -1,44 +1,36 @@
 #include "editor/overlays/CannotCreatePresetOverlay.h"
 
-#include "editor/overlays/PresetDialogLayouts.h"
+#include "editor/overlays/DialogParts.h"
 
 namespace L = PresetDialogLayouts;
 
 CannotCreatePresetOverlay::CannotCreatePresetOverlay (const juce::String& dialogTitle) : WindowOverlay (dialogTitle)
 {
-    okButton.addListener (this);
-    okButton.setLookAndFeel (&overlayLookAndFeel);
-    addAndMakeVisible (okButton);
-    const auto size = L::cannotCreateSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::addButtons (*this, { &okButton });
+    DialogParts::sizeTo (*this, L::cannotCreateSize);
 }
 
 void CannotCreatePresetOverlay::paint (juce::Graphics& g)
 {
-    paintWindow (g);
-    const auto q = L::cannotCreate (getWidth(), getHeight(), scale);
-    drawTextWithShadow (g,
-                        "All available preset slots are already in use. You'll have to delete at least one preset "
-                        "before creating a new one.",
-                        contentX, contentY + q.messageBaseline, q.messageWidth, juce::Colours::black);
+    DialogParts::paintQuestion (*this, g,
+                                "All available preset slots are already in use. You'll have to delete at least one "
+                                "preset before creating a new one.",
+                                L::cannotCreate (getWidth(), getHeight(), scale));
 }
 
 void CannotCreatePresetOverlay::resized()
 {
     WindowOverlay::resized();
-    overlayLookAndFeel.setScale (scale);
-    okButton.setBounds (L::cannotCreate (getWidth(), getHeight(), scale).confirm);
+    DialogParts::layOutQuestion (*this, L::cannotCreate (getWidth(), getHeight(), scale), okButton, nullptr);
 }
 
 void CannotCreatePresetOverlay::buttonClicked (juce::Button* button)
 {
-    if (button == &okButton)
-        sendChangeMessage();
+    DialogParts::answer (*this, button, okButton, nullptr, {});
 }
 
 void CannotCreatePresetOverlay::setScale (float newScale)
 {
     WindowOverlay::setScale (newScale);
-    const auto size = L::cannotCreateSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::sizeTo (*this, L::cannotCreateSize);
 }

@@ -1,49 +1,34 @@
 #include "editor/overlays/DeleteUserPresetOverlay.h"
 
-#include "editor/overlays/PresetDialogLayouts.h"
+#include "editor/overlays/DialogParts.h"
 
 namespace L = PresetDialogLayouts;
 
 DeleteUserPresetOverlay::DeleteUserPresetOverlay (const juce::String& dialogTitle) : WindowOverlay (dialogTitle)
 {
-    for (auto* b : { &deleteButton, &cancelButton })
-    {
-        b->addListener (this);
-        b->setLookAndFeel (&overlayLookAndFeel);
-        addAndMakeVisible (*b);
-    }
-    const auto size = L::deleteUserPresetSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::addButtons (*this, { &deleteButton, &cancelButton });
+    DialogParts::sizeTo (*this, L::deleteUserPresetSize);
 }
 
 void DeleteUserPresetOverlay::paint (juce::Graphics& g)
 {
-    paintWindow (g);
-    const auto q = L::deleteUserPreset (getWidth(), getHeight(), scale);
-    drawTextWithShadow (g, "You are about to delete \"" + presetName + "\", are you sure?", contentX,
-                        contentY + q.messageBaseline, q.messageWidth, juce::Colours::black);
+    DialogParts::paintQuestion (*this, g, "You are about to delete \"" + presetName + "\", are you sure?",
+                                L::deleteUserPreset (getWidth(), getHeight(), scale));
 }
 
 void DeleteUserPresetOverlay::resized()
 {
     WindowOverlay::resized();
-    overlayLookAndFeel.setScale (scale);
-    const auto q = L::deleteUserPreset (getWidth(), getHeight(), scale);
-    deleteButton.setBounds (q.confirm);
-    cancelButton.setBounds (q.cancel);
+    DialogParts::layOutQuestion (*this, L::deleteUserPreset (getWidth(), getHeight(), scale), deleteButton, &cancelButton);
 }
 
 void DeleteUserPresetOverlay::buttonClicked (juce::Button* button)
 {
-    if (button == &deleteButton)
-        sendActionMessage ("deleteUserPresetOverlay_delete");
-    if (button == &deleteButton || button == &cancelButton)
-        sendChangeMessage();
+    DialogParts::answer (*this, button, deleteButton, &cancelButton, "deleteUserPresetOverlay_delete");
 }
 
 void DeleteUserPresetOverlay::setScale (float newScale)
 {
     WindowOverlay::setScale (newScale);
-    const auto size = L::deleteUserPresetSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::sizeTo (*this, L::deleteUserPresetSize);
 }

@@ -1,65 +1,36 @@
 #include "editor/overlays/EditInstanceNameOverlay.h"
 
-#include "editor/overlays/NameRules.h"
+#include "editor/overlays/DialogParts.h"
 #include "editor/overlays/PresetDialogLayouts.h"
-#include "lookandfeel/EmbeddedFonts.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
-
-namespace L = PresetDialogLayouts;
 
 EditInstanceNameOverlay::EditInstanceNameOverlay (const juce::String& dialogTitle, VarneskLabsAudioProcessor* processorToRename)
     : WindowOverlay (dialogTitle), processor (processorToRename)
 {
-    NameRules::restrict (nameEditor);
-    nameEditor.setWantsKeyboardFocus (true);
-    nameEditor.addListener (this);
-    nameEditor.setLookAndFeel (&overlayLookAndFeel);
+    DialogParts::addNameField (*this, nameEditor, *this);
     // With a notification: once delivered, the check disables the button for the
     // instance's own name.
     nameEditor.setText (processor->getInstanceName(), true);
-    addAndMakeVisible (nameEditor);
+    DialogParts::addButtons (*this, { &renameButton, &cancelButton });
 
-    for (auto* b : { &renameButton, &cancelButton })
-    {
-        b->addListener (this);
-        b->setLookAndFeel (&overlayLookAndFeel);
-        addAndMakeVisible (*b);
-    }
-
-    const auto size = L::nameDialogSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::sizeTo (*this, PresetDialogLayouts::nameDialogSize);
 }
 
 void EditInstanceNameOverlay::resized()
 {
     WindowOverlay::resized();
-
-    const auto l = L::nameDialog (getWidth(), getHeight(), scale);
-    overlayLookAndFeel.setScale (scale);
-    // Before the bounds: a font change scrolls the field to its caret, and a taller
-    // caret in the old bounds would scroll the name half out of view.
-    nameEditor.setFont (EmbeddedFonts::getRegularFont (14.0f * scale));
-    nameEditor.setBounds (l.field);
-    renameButton.setBounds (l.confirm);
-    cancelButton.setBounds (l.cancel);
+    DialogParts::layOutNameDialog (*this, nameEditor, renameButton, cancelButton);
 }
 
 void EditInstanceNameOverlay::paint (juce::Graphics& g)
 {
-    paintWindow (g);
-
-    const auto l = L::nameDialog (getWidth(), getHeight(), scale);
-    drawTextWithShadow (g, "Rename this specific plugin instance.", contentX, contentY + l.messageBaseline, l.messageWidth,
-                        juce::Colours::black);
-    drawText (g, "Instance name:", l.label.getX(), contentY + l.label.getY(), l.label.getWidth(), l.label.getHeight(),
-              14.0f * scale, false, juce::Justification::centredLeft, true, juce::Colours::black);
+    DialogParts::paintNameDialog (*this, g, "Rename this specific plugin instance.", "Instance name:");
 }
 
 void EditInstanceNameOverlay::setScale (float newScale)
 {
     WindowOverlay::setScale (newScale);
-    const auto size = L::nameDialogSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::sizeTo (*this, PresetDialogLayouts::nameDialogSize);
 }
 
 void EditInstanceNameOverlay::buttonClicked (juce::Button* button)

@@ -1,5 +1,6 @@
 #include "editor/overlays/OverwriteUserPresetOverlay.h"
 
+#include "editor/overlays/DialogParts.h"
 #include "editor/overlays/PresetDialogLayouts.h"
 #include "model/params/ParamManager.h"
 #include "model/preset_store/PresetStateManager.h"
@@ -21,13 +22,12 @@ OverwriteUserPresetOverlay::OverwriteUserPresetOverlay (const juce::String& dial
 {
     actionPrefix = "overwriteUserPresetOverlay_";
     createButton.setButtonText ("Overwrite preset");
-    const auto size = PresetDialogLayouts::nameDialogSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::sizeTo (*this, PresetDialogLayouts::nameDialogSize);
 }
 
 void OverwriteUserPresetOverlay::paint (juce::Graphics& g)
 {
-    paintWithMessage (g, "You are about to overwrite the user preset.");
+    DialogParts::paintNameDialog (*this, g, "You are about to overwrite the user preset.", "New preset name:");
 }
 
 void OverwriteUserPresetOverlay::textEditorTextChanged (juce::TextEditor&)

@@ -21,7 +21,8 @@ struct DesignSize
     juce::Point<int> at (float scale) const noexcept { return { t (width, scale), t (height, scale) }; }
 };
 constexpr DesignSize nameDialogSize { 360.5f, 140.5f };       // create, overwrite, rename instance
-constexpr DesignSize overwriteDefaultSize { 330.5f, 140.5f }; // once scaled; built at 360.5 wide
+constexpr DesignSize overwriteDefaultSize { 330.5f, 140.5f }; // once scaled
+constexpr DesignSize overwriteDefaultBuiltSize { 360.5f, 140.5f }; // until its first scale
 constexpr DesignSize deleteUserPresetSize { 320.5f, 110.5f };
 constexpr DesignSize revertDefaultSize { 360.5f, 140.5f };
 constexpr DesignSize cannotCreateSize { 320.5f, 110.5f };

@@ -1,6 +1,6 @@
 #include "editor/overlays/SharePresetOverlay.h"
 
-#include "editor/overlays/NameRules.h"
+#include "editor/overlays/DialogParts.h"
 #include "editor/overlays/PresetDialogLayouts.h"
 #include "editor/overlays/ShareCode.h"
 #include "editor/platform/Clipboard.h"
@@ -11,12 +11,7 @@ namespace L = PresetDialogLayouts;
 
 SharePresetOverlay::SharePresetOverlay (const juce::String& dialogTitle) : WindowOverlay (dialogTitle)
 {
-    for (auto* b : { &copyButton, &emailButton })
-    {
-        b->addListener (this);
-        b->setLookAndFeel (&overlayLookAndFeel);
-        addAndMakeVisible (*b);
-    }
+    DialogParts::addButtons (*this, { &copyButton, &emailButton });
 
     codeEditor.setMultiLine (true, true);
     codeEditor.setReadOnly (true);
@@ -24,15 +19,10 @@ SharePresetOverlay::SharePresetOverlay (const juce::String& dialogTitle) : Windo
     codeEditor.setLookAndFeel (&codeLookAndFeel);
     addAndMakeVisible (codeEditor);
 
-    NameRules::restrict (presetNameEditor);
-    presetNameEditor.setWantsKeyboardFocus (true);
-    presetNameEditor.addListener (this);
+    DialogParts::addNameField (*this, presetNameEditor, *this);
     presetNameEditor.setTextToShowWhenEmpty ("Preset Name (optional)", juce::Colour (0xff808080));
-    presetNameEditor.setLookAndFeel (&overlayLookAndFeel);
-    addAndMakeVisible (presetNameEditor);
 
-    const auto size = L::shareSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::sizeTo (*this, PresetDialogLayouts::shareSize);
 }
 
 SharePresetOverlay::~SharePresetOverlay()
@@ -103,7 +93,6 @@ void SharePresetOverlay::resized()
 void SharePresetOverlay::setScale (float newScale)
 {
     WindowOverlay::setScale (newScale);
-    const auto size = L::shareSize.at (scale);
-    setSize (size.x, size.y);
+    DialogParts::sizeTo (*this, PresetDialogLayouts::shareSize);
     overlayLookAndFeel.setScale (scale);
 }
