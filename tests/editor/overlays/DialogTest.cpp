@@ -92,6 +92,9 @@ TEST_F (DialogTest, OneDialogPerEditorOffTheTaskBarAtTheEditorScale)
         EXPECT_EQ (e.dialog->getName(), "COUNTING");
         EXPECT_EQ (first->getScale(), c.scale);
         EXPECT_EQ (e.dialog->getDesktopWindowStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
+        ASSERT_NE (e.dialog->getPeer(), nullptr);
+        EXPECT_EQ (e.dialog->getPeer()->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0)
+            << "the native window too";
         EXPECT_FALSE (e.dialog->isResizable());
         EXPECT_TRUE (e.dialog->isAlwaysOnTop());
         EXPECT_TRUE (e.dialog->isCurrentlyModal (false));
