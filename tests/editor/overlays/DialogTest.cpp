@@ -118,6 +118,31 @@ TEST_F (DialogTest, OneDialogPerEditorOffTheTaskBarAtTheEditorScale)
     }
 }
 
+TEST_F (DialogTest, CloseButtonStopsOnceAListenerDeletedTheWindow)
+{
+    struct Closer : VQXDialog::Listener
+    {
+        std::unique_ptr<VQXDialog>* owner = nullptr;
+        int calls = 0;
+        void dialogCloseButtonPressed (VQXDialog*) override
+        {
+            ++calls;
+            if (owner != nullptr)
+                owner->reset();
+        }
+    };
+    auto window = std::make_unique<VQXDialog> ("X");
+    Closer older, newer;
+    newer.owner = &window;
+    window->addListener (&older);
+    window->addListener (&newer);
+    window->addListener (&newer);
+    window->closeButtonPressed();
+    EXPECT_EQ (newer.calls, 1) << "added once, asked first";
+    EXPECT_EQ (older.calls, 0) << "the window was gone";
+    EXPECT_EQ (window, nullptr);
+}
+
 TEST_F (DialogTest, AnyChangeMessageClosesTheDialog)
 {
     auto& e = openEditor();
