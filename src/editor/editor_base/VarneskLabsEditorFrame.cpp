@@ -1,6 +1,7 @@
 // The frame thread and the base frame update of VarneskLabsEditor.
 #include "editor/editor_base/VarneskLabsEditor.h"
 
+#include "editor/help/HelpToggle.h"
 #include "editor/widgets/BetterSlider.h"
 #include "model/preset_store/SettingsKeys.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
@@ -104,6 +105,10 @@ void VarneskLabsEditor::timerThreadCallback()
         return;
 
     frameUpdateBanner();
+
+    // The help regions follow the layout.
+    if (auto* help = getHelpOverlay (*this))
+        addHelpRegions (help);
 
     frameBoundControls();
     processorBase.clearServedBits();
