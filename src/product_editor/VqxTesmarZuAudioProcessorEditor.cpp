@@ -60,7 +60,8 @@ void VqxTesmarZuAudioProcessorEditor::paint (juce::Graphics& g)
     g.drawText (product.getName(), area.removeFromTop (EditorRules::roundedPx (28, s)), juce::Justification::centredLeft);
 
     g.setFont (EmbeddedFonts::getRegularFont (15.0f * s));
-    const auto reduction = juce::jmin (0.0, gainReductionDb) + 0.0;   // never "-0.0"
+    // Below the shown tenth a reduction reads as 0.0, never as "-0.0".
+    const auto reduction = gainReductionDb > -0.05 ? 0.0 : gainReductionDb;
     g.drawText ("Gain reduction " + juce::String (reduction, 1) + " dB", area.removeFromTop (EditorRules::roundedPx (24, s)),
                 juce::Justification::centredLeft);
 

@@ -1,5 +1,6 @@
 #include "editor/editor_base/VarneskLabsEditor.h"
 
+#include "editor/help/HelpToggle.h"
 #include "editor/widgets/BetterSlider.h"
 #include "model/preset_store/SettingsKeys.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
@@ -300,7 +301,11 @@ int VarneskLabsEditor::getControlParameterIndex (juce::Component& component)
     return -1;
 }
 
-void VarneskLabsEditor::addHelpRegions (DynamicHelpOverlay*) {}
+void VarneskLabsEditor::addHelpRegions (DynamicHelpOverlay* overlay)
+{
+    if (overlay != nullptr)
+        addToolbarHelpRegions (*this, *overlay);
+}
 
 juce::Array<VarneskLabsEditor::HelpRegion> VarneskLabsEditor::getToolbarHelpRegions() const
 {
