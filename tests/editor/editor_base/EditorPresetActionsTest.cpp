@@ -1,6 +1,7 @@
 #include "editor/overlays/PresetDialogTestSupport.h"
 
 #include "editor/editor_base/EditorMenus.h"
+#include "editor/help/HelpToggle.h"
 #include "editor/overlays/AddUserPresetOverlay.h"
 #include "editor/overlays/CannotCreatePresetOverlay.h"
 #include "editor/overlays/DeleteUserPresetOverlay.h"
@@ -251,6 +252,13 @@ TEST_F (EditorPresetActionsTest, EveryChangeMessageClosesTheOpenDialog)
     deliverQueuedMessages();
     EXPECT_EQ (e.dialog, nullptr);
     EXPECT_EQ (e.infoBanner, nullptr);
+
+    showHelpOverlay (e);
+    e.showDialog (new CannotCreatePresetOverlay ("ALL USER PRESET SLOTS IN USE"));
+    e.helpOverlay->sendChangeMessage();
+    deliverQueuedMessages();
+    EXPECT_EQ (e.dialog, nullptr);
+    EXPECT_EQ (e.helpOverlay, nullptr);
 
     e.showDialog (new CannotCreatePresetOverlay ("ALL USER PRESET SLOTS IN USE"));
     juce::ChangeBroadcaster stranger;
