@@ -93,6 +93,13 @@ VqxTesmarZuAudioProcessorEditor::VqxTesmarZuAudioProcessorEditor (VqxTesmarZuAud
 
 VqxTesmarZuAudioProcessorEditor::~VqxTesmarZuAudioProcessorEditor() = default;
 
+void VqxTesmarZuAudioProcessorEditor::setMeterRange (ScalableView& view, float rangeDb)
+{
+    view.minDb = -rangeDb;
+    view.maxDb = 0.0f;
+    view.rangeDb = rangeDb;
+}
+
 Parameter& VqxTesmarZuAudioProcessorEditor::parameter (int index) const { return product.getParameterAt (index); }
 
 void VqxTesmarZuAudioProcessorEditor::sendParameter (int index, double plainValue)
@@ -204,9 +211,7 @@ void VqxTesmarZuAudioProcessorEditor::setUpMeter()
 {
     vuScale.scaleColour = juce::Colour (vuScaleColour);
     vuScale.mirrored = true;
-    vuScale.minDb = -vuStartRangeDb;
-    vuScale.maxDb = 0.0f;
-    vuScale.rangeDb = vuStartRangeDb;
+    setMeterRange (vuScale, vuStartRangeDb);
     vuScale.repaint();
     vuScale.sweepDegrees = vuSweepDegrees;
     vuScale.setInterceptsMouseClicks (false, false);
@@ -214,9 +219,7 @@ void VqxTesmarZuAudioProcessorEditor::setUpMeter()
     vuMeter.listeners.add (this);
     vuMeter.needleColour = juce::Colour (needleColour);
     vuMeter.mirrored = true;
-    vuMeter.minDb = -vuStartRangeDb;
-    vuMeter.maxDb = 0.0f;
-    vuMeter.rangeDb = vuStartRangeDb;
+    setMeterRange (vuMeter, vuStartRangeDb);
     vuMeter.repaint();
     vuMeter.updateView();
     vuMeter.setValue (0.0f);

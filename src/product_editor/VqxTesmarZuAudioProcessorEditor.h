@@ -119,6 +119,8 @@ public:
     juce::OwnedArray<ControlLabel> controlLabels; // deleted first, before their controls
 
 private:
+    // The meters show -rangeDb ... 0 dB.
+    static void setMeterRange (ScalableView& view, float rangeDb);
     Parameter& parameter (int index) const;
     void sendParameter (int index, double plainValue);
 

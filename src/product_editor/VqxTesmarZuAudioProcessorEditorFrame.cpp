@@ -106,15 +106,10 @@ void VqxTesmarZuAudioProcessorEditor::followMeterParameters()
         meterBackground.selectedIndex = index;
         const float r = MeterDisplay::rangeDb (index);
 
-        vuMeter.minDb = -r;
-        vuMeter.maxDb = 0.0f;
-        vuMeter.rangeDb = r;
+        setMeterRange (vuMeter, r);
         vuMeter.repaint();
         vuMeter.updateView();
-
-        vuScale.minDb = -r;
-        vuScale.maxDb = 0.0f;
-        vuScale.rangeDb = r;
+        setMeterRange (vuScale, r);
         vuScale.repaint();
     }
 

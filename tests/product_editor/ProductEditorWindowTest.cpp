@@ -152,20 +152,14 @@ const Binding sliderBindings[] = {
     { "outputSlider", T::output, -6.0, 3.0 },           { "alphaSigmaSlider", T::compressorMode, 7.0, 2.0 },
 };
 
-struct ControlBinding
-{
-    const char* name;
-    int index;
-    double hostValue, controlValue;
-};
 
-const ControlBinding comboBindings[] = {
+const Binding comboBindings[] = {
     { "stereoTypeCombo", T::stereoMode, 0.0, 1.0 },
     { "qualityCombo", T::quality, 0.0, 1.0 },
     { "scCombo", T::sidechainMode, 1.0, 0.0 },
 };
 
-const ControlBinding buttonBindings[] = {
+const Binding buttonBindings[] = {
     { "bypassButton", T::bypass, 1.0, 0.0 },
     { "deltaButton", T::deltaMode, 1.0, 0.0 },
     { "scHPButton", T::sideHPOn, 0.0, 1.0 },
@@ -174,6 +168,25 @@ const ControlBinding buttonBindings[] = {
 class ProductEditorBindings : public ProductEditorTest
 {
 protected:
+    void SetUp() override
+    {
+        ProductEditorTest::SetUp();
+        shownProcessor = &makeProcessor();
+        shownEditor = &openEditor (*shownProcessor);
+        frames (*shownEditor, 1);
+        shownProcessor->addListener (&host);
+    }
+
+    void TearDown() override
+    {
+        shownProcessor->removeListener (&host);
+        ProductEditorTest::TearDown();
+    }
+
+    Processor* shownProcessor = nullptr;
+    Editor* shownEditor = nullptr;
+    HostCalls host;
+
     template <typename C>
     C& control (Editor& e, const char* name)
     {
@@ -185,12 +198,8 @@ protected:
 
 TEST_F (ProductEditorBindings, SlidersFollowTheHostAfterOneFrameAndSendTheirMoves)
 {
-    auto& p = makeProcessor();
-    auto& e = openEditor (p);
-    frames (e, 1);
-    HostCalls host;
-    p.addListener (&host);
-
+    auto& p = *shownProcessor;
+    auto& e = *shownEditor;
     for (const auto& b : sliderBindings)
     {
         auto& s = control<BetterSlider> (e, b.name);
@@ -209,7 +218,6 @@ TEST_F (ProductEditorBindings, SlidersFollowTheHostAfterOneFrameAndSendTheirMove
         EXPECT_NEAR (param.getValue(), b.controlValue, 1.0e-3) << b.name;
         EXPECT_GE (host.parameterChanges, 1) << b.name << ": the host sees the move";
     }
-    p.removeListener (&host);
 
     // Eleven styles: steps of 0.1 whatever the binding set.
     EXPECT_NEAR (e.alphaSigmaSlider.getInterval(), 0.1, 1.0e-7);
@@ -219,11 +227,8 @@ TEST_F (ProductEditorBindings, SlidersFollowTheHostAfterOneFrameAndSendTheirMove
 
 TEST_F (ProductEditorBindings, CombosAndButtonsFollowTheHostAndSendTheirChoices)
 {
-    auto& p = makeProcessor();
-    auto& e = openEditor (p);
-    frames (e, 1);
-    HostCalls host;
-    p.addListener (&host);
+    auto& p = *shownProcessor;
+    auto& e = *shownEditor;
 
     // Items: id v + 1, text the value text of v.
     EXPECT_EQ (e.stereoTypeCombo.getItemText (0), "Mono");
@@ -266,8 +271,7 @@ TEST_F (ProductEditorBindings, CombosAndButtonsFollowTheHostAndSendTheirChoices)
         EXPECT_EQ (param.getValue(), b.controlValue) << b.name;
         EXPECT_GE (host.parameterChanges, 1) << b.name;
     }
-    p.removeListener (&host);
-}
+    }
 
 //==============================================================================
 class ProductEditorCaptions : public ProductEditorTest
