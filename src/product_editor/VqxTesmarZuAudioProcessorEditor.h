@@ -65,6 +65,9 @@ public:
     void meterBackgroundModeChanged (MeterBackground* background) override;
     void meterBackgroundMenuRequested (MeterBackground* background, const juce::MouseEvent& e) override;
 
+    // What the product puts before the base's own section of a context menu.
+    juce::PopupMenu contextMenuItems (const juce::PopupMenu& leadingItems) const;
+
     // The meter's own items, ticked from the meter background and MeterSpeed.
     juce::PopupMenu buildMeterMenu() const;
 

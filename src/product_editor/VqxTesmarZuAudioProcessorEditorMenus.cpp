@@ -51,7 +51,12 @@ void VqxTesmarZuAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 
 void VqxTesmarZuAudioProcessorEditor::showContextMenu (const juce::MouseEvent& e, const juce::PopupMenu& leadingItems)
 {
-    VarneskLabsEditor::showContextMenu (e, ProductMenus::withLanguageSection (leadingItems, language));
+    VarneskLabsEditor::showContextMenu (e, contextMenuItems (leadingItems));
+}
+
+juce::PopupMenu VqxTesmarZuAudioProcessorEditor::contextMenuItems (const juce::PopupMenu& leadingItems) const
+{
+    return ProductMenus::withLanguageSection (leadingItems, language);
 }
 
 void VqxTesmarZuAudioProcessorEditor::meterBackgroundMenuRequested (MeterBackground*, const juce::MouseEvent& e)

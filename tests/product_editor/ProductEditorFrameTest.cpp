@@ -352,3 +352,47 @@ TEST_F (ProductEditorMenus, HelpRegionsCoverTheControlsAndTheKnobCaptions)
     }
 }
 } // namespace
+
+namespace
+{
+// Records the product's part of every context menu it is asked to show.
+struct MenuRecordingEditor : Editor
+{
+    using Editor::Editor;
+    void showContextMenu (const juce::MouseEvent&, const juce::PopupMenu& leadingItems) override
+    {
+        shown.push_back (contextMenuItems (leadingItems));
+    }
+    std::vector<juce::PopupMenu> shown;
+};
+
+juce::StringArray sectionsOf (const juce::PopupMenu& menu)
+{
+    juce::StringArray headers;
+    for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
+        if (it.getItem().isSectionHeader)
+            headers.add (it.getItem().text);
+    return headers;
+}
+
+class ProductEditorContextMenu : public ProductEditorTest
+{
+};
+
+TEST_F (ProductEditorContextMenu, RightClickOnTheMeterLeadsWithTheMeterSectionElsewhereWithout)
+{
+    auto& p = makeProcessor();
+    editors.push_back (std::make_unique<MenuRecordingEditor> (p));
+    auto& e = static_cast<MenuRecordingEditor&> (*editors.back());
+    frames (e, 1);
+
+    const auto rightClick = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    e.meterBackground.mouseDown (mouseAt (e.meterBackground, { 50.0f, 120.0f }, rightClick));
+    e.mouseDown (mouseAt (e, { 600.0f, 200.0f }, rightClick));
+    e.mouseDown (mouseAt (e, { 600.0f, 200.0f })); // a left click shows nothing
+
+    ASSERT_EQ (e.shown.size(), 2u);
+    EXPECT_EQ (sectionsOf (e.shown[0]), juce::StringArray ({ "Meter", "User Interface" }));
+    EXPECT_EQ (sectionsOf (e.shown[1]), juce::StringArray ({ "User Interface" }));
+}
+} // namespace
