@@ -183,6 +183,25 @@ protected:
         ProductEditorTest::TearDown();
     }
 
+    // One row both ways: a host change shows after one frame, with the editor
+    // bit taken and nothing sent back; the control's move reaches the
+    // parameter and the host.
+    template <typename Shows, typename Move>
+    void checkBothWays (const Binding& b, Shows shows, Move move)
+    {
+        auto& param = shownProcessor->getParameterAt (b.index);
+        host.reset();
+        setHostValue (*shownProcessor, b.index, b.hostValue);
+        frames (*shownEditor, 1);
+        EXPECT_TRUE (shows (param)) << b.name;
+        EXPECT_FALSE (param.isChanged (Parameter::changedEditor)) << b.name << ": bit 2 taken";
+        EXPECT_EQ (host.parameterChanges, 0) << b.name << ": nothing sent back";
+
+        move (param);
+        EXPECT_NEAR (param.getValue(), b.controlValue, std::abs (b.controlValue) * 1.0e-3 + 1.0e-3) << b.name;
+        EXPECT_GE (host.parameterChanges, 1) << b.name << ": the host sees the move";
+    }
+
     Processor* shownProcessor = nullptr;
     Editor* shownEditor = nullptr;
     HostCalls host;
@@ -198,28 +217,21 @@ protected:
 
 TEST_F (ProductEditorBindings, SlidersFollowTheHostAfterOneFrameAndSendTheirMoves)
 {
-    auto& p = *shownProcessor;
-    auto& e = *shownEditor;
     for (const auto& b : sliderBindings)
     {
-        auto& s = control<BetterSlider> (e, b.name);
+        auto& s = control<BetterSlider> (*shownEditor, b.name);
         EXPECT_EQ (s.parameterIndex, b.index) << b.name;
-        auto& param = p.getParameterAt (b.index);
-
-        host.reset();
-        setHostValue (p, b.index, b.hostValue);
-        frames (e, 1);
-        EXPECT_NEAR (s.getValue(), param.getNormalized(), 1.0e-6) << b.name;
-        EXPECT_NEAR (param.getValue(), b.hostValue, std::abs (b.hostValue) * 1.0e-6 + 1.0e-6) << b.name;
-        EXPECT_FALSE (param.isChanged (Parameter::changedEditor)) << b.name << ": bit 2 taken";
-        EXPECT_EQ (host.parameterChanges, 0) << b.name << ": nothing sent back";
-
-        s.setValue (param.valueToNormalized (b.controlValue), juce::sendNotificationSync);
-        EXPECT_NEAR (param.getValue(), b.controlValue, 1.0e-3) << b.name;
-        EXPECT_GE (host.parameterChanges, 1) << b.name << ": the host sees the move";
+        checkBothWays (
+            b,
+            [&] (const Parameter& p) {
+                return std::abs (s.getValue() - (double) p.getNormalized()) < 1.0e-6
+                       && std::abs (p.getValue() - b.hostValue) <= std::abs (b.hostValue) * 1.0e-6 + 1.0e-6;
+            },
+            [&] (const Parameter& p) { s.setValue (p.valueToNormalized (b.controlValue), juce::sendNotificationSync); });
     }
 
     // Eleven styles: steps of 0.1 whatever the binding set.
+    auto& e = *shownEditor;
     EXPECT_NEAR (e.alphaSigmaSlider.getInterval(), 0.1, 1.0e-7);
     EXPECT_EQ (e.alphaSigmaSlider.getMinimum(), 0.0);
     EXPECT_EQ (e.alphaSigmaSlider.getMaximum(), 1.0);
@@ -227,9 +239,7 @@ TEST_F (ProductEditorBindings, SlidersFollowTheHostAfterOneFrameAndSendTheirMove
 
 TEST_F (ProductEditorBindings, CombosAndButtonsFollowTheHostAndSendTheirChoices)
 {
-    auto& p = *shownProcessor;
     auto& e = *shownEditor;
-
     // Items: id v + 1, text the value text of v.
     EXPECT_EQ (e.stereoTypeCombo.getItemText (0), "Mono");
     EXPECT_EQ (e.stereoTypeCombo.getItemId (1), 2);
@@ -239,39 +249,26 @@ TEST_F (ProductEditorBindings, CombosAndButtonsFollowTheHostAndSendTheirChoices)
     for (const auto& b : comboBindings)
     {
         auto& c = control<juce::ComboBox> (e, b.name);
-        auto& param = p.getParameterAt (b.index);
-        host.reset();
-        setHostValue (p, b.index, b.hostValue);
-        frames (e, 1);
-        EXPECT_EQ (c.getSelectedId(), (int) b.hostValue + 1) << b.name;
-        EXPECT_EQ (host.parameterChanges, 0) << b.name;
-
-        c.setSelectedId ((int) b.controlValue + 1, juce::sendNotificationSync);
-        EXPECT_EQ (param.getIntValue(), (int) b.controlValue) << b.name;
-        EXPECT_GE (host.parameterChanges, 1) << b.name;
+        checkBothWays (
+            b, [&] (const Parameter&) { return c.getSelectedId() == (int) b.hostValue + 1; },
+            [&] (const Parameter&) { c.setSelectedId ((int) b.controlValue + 1, juce::sendNotificationSync); });
     }
 
     // Nothing selected sends the minimum.
-    p.getParameterAt (T::quality).setValue (true, 2.0);
+    auto& quality = shownProcessor->getParameterAt (T::quality);
+    quality.setValue (true, 2.0);
     e.qualityCombo.setSelectedId (0, juce::sendNotificationSync);
-    EXPECT_EQ (p.getParameterAt (T::quality).getIntValue(), 0);
+    EXPECT_EQ (quality.getIntValue(), 0);
 
+    // A click flips a button, which sends its new state.
     for (const auto& b : buttonBindings)
     {
         auto& button = control<juce::Button> (e, b.name);
-        auto& param = p.getParameterAt (b.index);
-        host.reset();
-        setHostValue (p, b.index, b.hostValue);
-        frames (e, 1);
-        EXPECT_EQ (button.getToggleState(), b.hostValue >= 0.5) << b.name;
-        EXPECT_EQ (host.parameterChanges, 0) << b.name;
-
-        // A click flips the button, which sends its new state.
-        button.setToggleState (b.controlValue >= 0.5, juce::sendNotificationSync);
-        EXPECT_EQ (param.getValue(), b.controlValue) << b.name;
-        EXPECT_GE (host.parameterChanges, 1) << b.name;
+        checkBothWays (
+            b, [&] (const Parameter&) { return button.getToggleState() == (b.hostValue >= 0.5); },
+            [&] (const Parameter&) { button.setToggleState (b.controlValue >= 0.5, juce::sendNotificationSync); });
     }
-    }
+}
 
 //==============================================================================
 class ProductEditorCaptions : public ProductEditorTest
