@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/help/HelpTipLayout.h"
 #include "product_editor/ProductEditorLayout.h"
 
 #include <array>
@@ -9,39 +10,31 @@
 // is derived from the component's bounds, and the side of the tip. Pure.
 namespace ProductHelpRegions
 {
-enum TipSide
-{
-    below = 0,
-    left = 1,
-    above = 2,
-    right = 3
-};
-
 struct Entry
 {
     const char* key;
     bool knob; // the area reaches over the caption above the knob
-    TipSide side;
+    HelpSide side;
 };
 
 inline constexpr std::array<Entry, 17> entries { {
-    { "scHPSlider", false, left },
-    { "scHPButton", false, left },
-    { "thresholdSlider", true, left },
-    { "makeupSlider", true, right },
-    { "kneeSlider", true, left },
-    { "ratioSlider", true, right },
-    { "dryMixSlider", true, right },
-    { "alphaSigmaSlider", true, below },
-    { "attackSlider", true, below },
-    { "releaseSlider", true, below },
-    { "outputSlider", true, right },
-    { "stereoTypeCombo", false, below },
-    { "deltaButton", false, right },
-    { "qualityCombo", false, below },
-    { "scCombo", false, below },
-    { "bypassButton", false, right },
-    { "vuMeterBackground", false, above },
+    { "scHPSlider", false, helpSideLeft },
+    { "scHPButton", false, helpSideLeft },
+    { "thresholdSlider", true, helpSideLeft },
+    { "makeupSlider", true, helpSideRight },
+    { "kneeSlider", true, helpSideLeft },
+    { "ratioSlider", true, helpSideRight },
+    { "dryMixSlider", true, helpSideRight },
+    { "alphaSigmaSlider", true, helpSideBelow },
+    { "attackSlider", true, helpSideBelow },
+    { "releaseSlider", true, helpSideBelow },
+    { "outputSlider", true, helpSideRight },
+    { "stereoTypeCombo", false, helpSideBelow },
+    { "deltaButton", false, helpSideRight },
+    { "qualityCombo", false, helpSideBelow },
+    { "scCombo", false, helpSideBelow },
+    { "bypassButton", false, helpSideRight },
+    { "vuMeterBackground", false, helpSideAbove },
 } };
 
 inline juce::Rectangle<int> areaFor (const Entry& e, juce::Rectangle<int> bounds, float scale)

@@ -2,6 +2,7 @@
 // meter listeners and the help regions.
 #include "product_editor/VqxTesmarZuAudioProcessorEditor.h"
 
+#include "editor/help/DynamicHelpOverlay.h"
 #include "model/VqxTesmarZuAudioProcessor.h"
 #include "model/params/ProductParameterTable.h"
 #include "model/preset_store/SettingsKeys.h"
@@ -9,10 +10,6 @@
 #include "product_editor/ProductHelpRegions.h"
 #include "product_editor/ProductMenus.h"
 
-#if __has_include("editor/help/DynamicHelpOverlay.h")
-    #include "editor/help/DynamicHelpOverlay.h"
-    #define VQX_HAS_HELP_OVERLAY 1
-#endif
 
 namespace
 {
@@ -176,9 +173,7 @@ std::vector<VqxTesmarZuAudioProcessorEditor::HelpArea> VqxTesmarZuAudioProcessor
 void VqxTesmarZuAudioProcessorEditor::addHelpRegions (DynamicHelpOverlay* overlay)
 {
     VarneskLabsEditor::addHelpRegions (overlay);
-#if VQX_HAS_HELP_OVERLAY
     if (overlay != nullptr)
         for (const auto& a : productHelpAreas())
             overlay->addHelpRegion (a.area, a.key, a.side);
-#endif
 }

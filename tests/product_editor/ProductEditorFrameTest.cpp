@@ -1,5 +1,7 @@
 #include "ProductEditorTestSupport.h"
 
+#include "editor/help/DynamicHelpOverlay.h"
+#include "editor/help/HelpToggle.h"
 #include "product_editor/ProductHelpRegions.h"
 
 #include <cmath>
@@ -349,6 +351,27 @@ TEST_F (ProductEditorMenus, HelpRegionsCoverTheControlsAndTheKnobCaptions)
             }
         }
         EXPECT_EQ (areas.back().area, e->vuBackground.getBounds());
+    }
+
+    // The help overlay gets them after the toolbar's, again at every frame.
+    frames (*e, 4);
+    e->helpButton.setToggleState (true, juce::dontSendNotification);
+    e->buttonClicked (&e->helpButton);
+    auto* help = getHelpOverlay (*e);
+    ASSERT_NE (help, nullptr);
+    e->setScale (1.25f);
+    frames (*e, 1);
+    const auto toolbar = e->getToolbarHelpRegions();
+    const auto product = e->productHelpAreas();
+    const auto& regions = help->getHelpRegions();
+    ASSERT_EQ (regions.size(), toolbar.size() + (int) product.size());
+    for (int i = 0; i < regions.size(); ++i)
+    {
+        const bool ours = i >= toolbar.size();
+        const auto key = ours ? product[(size_t) (i - toolbar.size())].key : toolbar[i].key;
+        const auto area = ours ? product[(size_t) (i - toolbar.size())].area : toolbar[i].area;
+        EXPECT_EQ (regions[i].key, key) << i;
+        EXPECT_EQ (regions[i].area, area) << i;
     }
 }
 } // namespace

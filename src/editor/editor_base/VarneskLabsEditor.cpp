@@ -1,5 +1,6 @@
 #include "editor/editor_base/VarneskLabsEditor.h"
 
+#include "editor/help/HelpToggle.h"
 #include "editor/widgets/BetterSlider.h"
 #include "model/preset_store/SettingsKeys.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
@@ -306,7 +307,11 @@ void VarneskLabsEditor::copyState() {}
 void VarneskLabsEditor::pasteState() {}
 void VarneskLabsEditor::importStateText (const juce::String&) {}
 void VarneskLabsEditor::contextMenuItemChosen (int, juce::Component*) {}
-void VarneskLabsEditor::addHelpRegions (DynamicHelpOverlay*) {}
+void VarneskLabsEditor::addHelpRegions (DynamicHelpOverlay* overlay)
+{
+    if (overlay != nullptr)
+        addToolbarHelpRegions (*this, *overlay);
+}
 
 juce::Array<VarneskLabsEditor::HelpRegion> VarneskLabsEditor::getToolbarHelpRegions() const
 {

@@ -253,6 +253,16 @@ public:
 
     void run() override;
 
+    // One frame after the interval: keeps clear of other editors' frame ends,
+    // delivers the frame and stamps its end.
+    void paceFrame();
+
+    // Seams of the pacing: the clock, a wait, the frame's delivery (post, then
+    // wait at most 500 ms until it has run). Tests replace them.
+    virtual juce::uint32 nowMs() const { return juce::Time::getMillisecondCounter(); }
+    virtual void waitMs (int ms) { wait (ms); }
+    virtual void deliverFrame();
+
     VarneskLabsEditor* editor = nullptr;
     int intervalMs = 0;
 

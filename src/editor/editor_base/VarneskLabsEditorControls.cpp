@@ -2,6 +2,7 @@
 // check of VarneskLabsEditor.
 #include "editor/editor_base/VarneskLabsEditor.h"
 
+#include "editor/help/HelpToggle.h"
 #include "editor/platform/Launcher.h"
 #include "editor/widgets/BetterSlider.h"
 #include "model/preset_store/SettingsKeys.h"
@@ -168,9 +169,12 @@ void VarneskLabsEditor::buttonClicked (juce::Button* button)
     {
         openInBrowser (editionPageAddress());
     }
-    else if (button == &helpButton && ! helpButton.getToggleState())
+    else if (button == &helpButton)
     {
-        removeHelpOverlay();
+        if (helpButton.getToggleState())
+            showHelpOverlay (*this);
+        else
+            removeHelpOverlay();
     }
 }
 

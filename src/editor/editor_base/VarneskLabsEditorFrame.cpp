@@ -1,6 +1,7 @@
 // The frame thread and the base frame update of VarneskLabsEditor.
 #include "editor/editor_base/VarneskLabsEditor.h"
 
+#include "editor/help/HelpToggle.h"
 #include "editor/widgets/BetterSlider.h"
 #include "model/preset_store/SettingsKeys.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
@@ -38,25 +39,32 @@ void VarneskLabsEditor::TimerThread::run()
         wait (intervalMs);
         if (threadShouldExit())
             return;
-
-        if (const int extra = EditorRules::extraFrameWaitMs (juce::Time::getMillisecondCounter(), lastFrameMillis.load()))
-        {
-            wait (extra);
-            if (threadShouldExit())
-                return;
-        }
-
-        juce::ReferenceCountedObjectPtr<TimerThreadMessage> message (new TimerThreadMessage (editor));
-        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-        if (mm != nullptr && ! mm->hasStopMessageBeenSent())
-            message->post();
-
-        for (int step = 0; step < frameWaitSteps && ! threadShouldExit(); ++step)
-            if (message->done.wait (frameWaitStepMs))
-                break;
-
-        lastFrameMillis.exchange (juce::Time::getMillisecondCounter());
+        paceFrame();
     }
+}
+
+void VarneskLabsEditor::TimerThread::paceFrame()
+{
+    if (const int extra = EditorRules::extraFrameWaitMs (nowMs(), lastFrameMillis.load()))
+    {
+        waitMs (extra);
+        if (threadShouldExit())
+            return;
+    }
+    deliverFrame();
+    lastFrameMillis.exchange (nowMs());
+}
+
+void VarneskLabsEditor::TimerThread::deliverFrame()
+{
+    juce::ReferenceCountedObjectPtr<TimerThreadMessage> message (new TimerThreadMessage (editor));
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm != nullptr && ! mm->hasStopMessageBeenSent())
+        message->post();
+
+    for (int step = 0; step < frameWaitSteps && ! threadShouldExit(); ++step)
+        if (message->done.wait (frameWaitStepMs))
+            break;
 }
 
 void VarneskLabsEditor::TimerThreadMessage::messageCallback()
@@ -97,6 +105,10 @@ void VarneskLabsEditor::timerThreadCallback()
         return;
 
     frameUpdateBanner();
+
+    // The help regions follow the layout.
+    if (auto* help = getHelpOverlay (*this))
+        addHelpRegions (help);
 
     frameBoundControls();
     processorBase.clearServedBits();

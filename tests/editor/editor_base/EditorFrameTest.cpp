@@ -206,3 +206,41 @@ TEST_F (EditorFrameTest, ScaleChosenInOneEditorReachesTheOtherAtItsNextFrame)
     EXPECT_EQ (setting (uiScaleSection, scaleKey), "1.00");
 }
 } // namespace
+
+namespace
+{
+// Two editors' pacers on one fake millisecond clock: a frame takes 3 ms, a wait
+// moves the clock on. Frames are counted, no time passes.
+struct FakePacer : VarneskLabsEditor::TimerThread
+{
+    explicit FakePacer (juce::uint32& sharedClock) : clock (sharedClock) {}
+    juce::uint32 nowMs() const override { return clock; }
+    void waitMs (int ms) override { clock += (juce::uint32) ms; }
+    void deliverFrame() override
+    {
+        starts.add (clock);
+        clock += 3;
+    }
+    juce::uint32& clock;
+    juce::Array<juce::uint32> starts;
+};
+
+TEST (FramePacing, ASecondEditorsFrameKeepsTwoMillisecondsFromTheFirstsEnd)
+{
+    struct Case { juce::uint32 gapAfterEnd, expectedStartAfterEnd; };
+    for (const auto& c : { Case { 0, 2 }, Case { 1, 3 }, Case { 2, 2 }, Case { 7, 7 } })
+    {
+        juce::uint32 clock = 1000;
+        FakePacer first (clock), second (clock);
+        first.paceFrame();
+        const auto firstEnd = VarneskLabsEditor::TimerThread::lastFrameMillis.load();
+        ASSERT_EQ (firstEnd, 1003u);
+
+        clock = firstEnd + c.gapAfterEnd;
+        second.paceFrame();
+        ASSERT_EQ (second.starts.size(), 1);
+        EXPECT_EQ (second.starts[0] - firstEnd, c.expectedStartAfterEnd) << c.gapAfterEnd;
+        EXPECT_EQ (VarneskLabsEditor::TimerThread::lastFrameMillis.load(), second.starts[0] + 3) << "its end is stamped";
+    }
+}
+} // namespace

@@ -95,6 +95,21 @@ TEST_F (MouseSettingsTest, ScaleReachesBoundControlsAndTheirRulers)
     EXPECT_EQ (slider.ruler.scale, 1.25f);
 }
 
+TEST_F (MouseSettingsTest, ChangedDefaultRebindsTheControlOnce)
+{
+    auto& parameter = p->getParameterAt (index);
+    frames (*e);
+    const double middle = 0.5 * (parameter.getVisibleMinimum() + parameter.getVisibleMaximum());
+    // A new control default, reported as the store's reconfiguration reports it.
+    parameter.setVisibleRange (parameter.getDecimals(), parameter.getVisibleMinimum(), parameter.getVisibleMaximum(), middle);
+    parameter.markChanged (Parameter::changedDefault);
+    frames (*e);
+    EXPECT_FALSE (parameter.isChanged (Parameter::changedDefault));
+    // The product's own knob of the parameter comes first in the bound controls and is bound again.
+    EXPECT_EQ (e->thresholdSlider.parameter, &parameter);
+    EXPECT_NEAR (e->thresholdSlider.getDoubleClickReturnValue(), parameter.valueToNormalized (parameter.getVisibleDefault()), 1.0e-6);
+}
+
 TEST_F (MouseSettingsTest, DragNestsTheUndoGestureInsideTheHostGesture)
 {
     GestureLog log (p->presetStateManager);

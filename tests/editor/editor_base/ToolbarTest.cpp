@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "model/params/ProductParameterTable.h"
+#include "editor/help/HelpToggle.h"
 #include "settings/SettingsOverlay.h"
 
 using namespace vqx::editortest;
@@ -100,6 +101,30 @@ TEST_F (ToolbarTest, CopyAndPasteKeysNeedTheCommandKey)
     for (const auto& c : { Case { 'c', ctrl, true }, Case { 'C', ctrl | shift, true }, Case { 'v', ctrl, true },
                            Case { 'V', ctrl | shift, true }, Case { 'c', 0, false }, Case { 'x', ctrl, false } })
         EXPECT_EQ (e->keyPressed (juce::KeyPress (c.key, juce::ModifierKeys (c.mods), 0), e), c.handled) << c.key << "/" << c.mods;
+}
+
+TEST_F (ToolbarTest, HelpButtonShowsTheHelpOverlayWithTheToolbarRegions)
+{
+    frames (*e, 4);
+    e->helpButton.setToggleState (true, juce::dontSendNotification);
+    e->buttonClicked (&e->helpButton);
+    auto* help = getHelpOverlay (*e);
+    ASSERT_NE (help, nullptr);
+    EXPECT_EQ (help->getBounds(), e->getLocalBounds());
+    EXPECT_FALSE (e->tooltipWindow.isEnabled());
+    ASSERT_GE (help->getHelpRegions().size(), 6) << "the toolbar's six first, then the product's";
+    EXPECT_EQ (help->getHelpRegions()[0].key, "undoRedo");
+
+    // The regions follow the layout at every frame.
+    e->setScale (1.5f);
+    frames (*e);
+    EXPECT_EQ (help->getHelpRegions()[0].area, e->getToolbarHelpRegions()[0].area);
+    EXPECT_EQ (help->getBounds(), e->getLocalBounds());
+
+    e->helpButton.setToggleState (false, juce::dontSendNotification);
+    e->buttonClicked (&e->helpButton);
+    EXPECT_EQ (getHelpOverlay (*e), nullptr);
+    EXPECT_TRUE (e->tooltipWindow.isEnabled());
 }
 
 TEST_F (ToolbarTest, EditionButtonOpensTheEditionPageOnce)

@@ -92,6 +92,9 @@ TEST_F (DialogTest, OneDialogPerEditorOffTheTaskBarAtTheEditorScale)
         EXPECT_EQ (e.dialog->getName(), "COUNTING");
         EXPECT_EQ (first->getScale(), c.scale);
         EXPECT_EQ (e.dialog->getDesktopWindowStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0);
+        ASSERT_NE (e.dialog->getPeer(), nullptr);
+        EXPECT_EQ (e.dialog->getPeer()->getStyleFlags() & juce::ComponentPeer::windowAppearsOnTaskbar, 0)
+            << "the native window too";
         EXPECT_FALSE (e.dialog->isResizable());
         EXPECT_TRUE (e.dialog->isAlwaysOnTop());
         EXPECT_TRUE (e.dialog->isCurrentlyModal (false));
@@ -113,6 +116,31 @@ TEST_F (DialogTest, OneDialogPerEditorOffTheTaskBarAtTheEditorScale)
         EXPECT_EQ (e.dialogOverlay, nullptr);
         closeEditor (e);
     }
+}
+
+TEST_F (DialogTest, CloseButtonStopsOnceAListenerDeletedTheWindow)
+{
+    struct Closer : VQXDialog::Listener
+    {
+        std::unique_ptr<VQXDialog>* owner = nullptr;
+        int calls = 0;
+        void dialogCloseButtonPressed (VQXDialog*) override
+        {
+            ++calls;
+            if (owner != nullptr)
+                owner->reset();
+        }
+    };
+    auto window = std::make_unique<VQXDialog> ("X");
+    Closer older, newer;
+    newer.owner = &window;
+    window->addListener (&older);
+    window->addListener (&newer);
+    window->addListener (&newer);
+    window->closeButtonPressed();
+    EXPECT_EQ (newer.calls, 1) << "added once, asked first";
+    EXPECT_EQ (older.calls, 0) << "the window was gone";
+    EXPECT_EQ (window, nullptr);
 }
 
 TEST_F (DialogTest, AnyChangeMessageClosesTheDialog)

@@ -197,6 +197,36 @@ TEST_F (InfoBannerTest, UpdateBannerAtPhase100OncePerDayAcrossEditors)
     EXPECT_EQ (launcher.requested[0], VarneskLabsEditor::productPageAddress());
 }
 
+// The whole road: frame 30 asks the server, the answer is stored, and the banner
+// shows at the next phase 100 of the 200-frame cycle.
+TEST_F (InfoBannerTest, AnsweredCheckRaisesTheBannerAtTheNextPhase)
+{
+    vqx::test::LoopbackHttpServer server ([] (const vqx::test::LoopbackHttpServer::Connection& c, const std::string&) {
+        c.send ("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\n1.0.8");
+    });
+    VarneskLabsEditor::versionServerAddress() = server.baseAddress();
+
+    auto& p = makeProcessor();
+    for (const int which : { GlobalParamList::checkForUpdate, GlobalParamList::showUpdateNotifications })
+    {
+        auto& g = p.globalParams[which];
+        g.setNormalized (true, Parameter::changedValue, g.valueToNormalized (1.0));
+    }
+    auto& e = openEditor (p);
+
+    frames (e, 30);
+    ASSERT_TRUE (vqx::test::pumpMessagesUntil ([&] { return e.updateAvailable; }));
+    EXPECT_EQ (e.latestVersion, "1.0.8");
+    EXPECT_EQ (setting (SettingsKeys::lastUpdateCheckSection, SettingsKeys::versionKey), "1.0.8");
+
+    frames (e, 69);
+    EXPECT_EQ (e.infoBanner, nullptr);
+    frames (e, 1);
+    ASSERT_NE (e.infoBanner, nullptr) << "phase 100";
+    EXPECT_EQ (e.infoBanner->text, "Version 1.0.8 now available! Click here to open the product page.");
+    VarneskLabsEditor::versionServerAddress() = UpdateCheck::versionEndpoint();
+}
+
 TEST_F (InfoBannerTest, UnknownAnswerStoresNothing)
 {
     auto& e = openEditor();
