@@ -6,6 +6,8 @@ ControlLabel::ControlLabel (juce::Component& captionedControl) : control (&capti
     setBufferedToImage (true);
     setInterceptsMouseClicks (false, false);
     setJustificationType (juce::Justification::centred);
+    // The whole width for the text: the longest Russian captions need it at 100 %.
+    setBorderSize ({ 1, 0, 1, 0 });
     setColour (juce::Label::textColourId, juce::Colours::white.withMultipliedBrightness (0.9f));
 }
 

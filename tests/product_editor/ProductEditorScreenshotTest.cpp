@@ -1,6 +1,7 @@
 #include "ProductEditorTestSupport.h"
 
 #include "product_editor/ProductCaptions.h"
+#include "product_editor/ProductLookMetrics.h"
 
 using namespace vqx::producteditortest;
 
@@ -56,11 +57,15 @@ TEST_F (ProductEditorScreenshot, FaceAtTheThreeScalesInBothLanguages)
             const auto silent = e.createComponentSnapshot (e.getLocalBounds());
             EXPECT_TRUE (write (silent, name + ".png"));
 
-            // Every caption fits its label at the font the caption look draws.
+            // Every caption fits the text area of its label at the font the
+            // caption look draws: none ends in an ellipsis.
             const auto font = EmbeddedFonts::getSemiBoldFont (14.0f * c.scale);
             for (auto* label : e.controlLabels)
-                EXPECT_LE (font.getStringWidthFloat (label->getText()), (float) label->getWidth())
+            {
+                const auto area = productlook::captionTextArea (label->getWidth(), label->getHeight(), label->getBorderSize());
+                EXPECT_LE (font.getStringWidthFloat (label->getText()), (float) area.getWidth())
                     << label->getText() << " at " << c.scale;
+            }
 
             // Nothing of the face is black any more.
             EXPECT_NE (silent.getPixelAt (e.getWidth() / 2, e.getHeight() - 10), juce::Colour (0xff000000u));
