@@ -134,6 +134,31 @@ TEST_P (ProductEditorHost, MeterFollowsALoudToneAndReturnsWithSilence)
     EXPECT_TRUE (screen::savePng (plugin->captureEditor(), screenshotPath (std::string (bundle().label) + "_silence")));
 }
 
+// Context help on a product control: with help on, resting the pointer on the
+// makeup knob shows its bubble to the knob's right, in a window of its own.
+TEST_F (EditorTest, HelpBubbleOfTheMakeupKnobShowsToItsRight)
+{
+    auto plugin = openEditor (pluginBundles[0], 1.0);
+    ASSERT_NE (plugin, nullptr);
+    const auto editor = plugin->getEditorScreenBounds();
+    // Help button: the third icon from the toolbar's right end (24 px icons, 1 px gaps).
+    const int helpX = editor.width - 1 - 3 - 3 * 24 - 2 + 12;
+    const screen::Rect makeup { editor.x + 418, editor.y + 196, 108, 122 };
+
+    auto input = plugin->editorInput();
+    input.click (helpX, 14);
+    ASSERT_TRUE (plugin->focusEditor());
+    const auto before = screen::findTopLevelWindows();
+    input.move (makeup.x + makeup.width / 2 - editor.x, makeup.y + 40 - editor.y);
+
+    const auto bubble = waitForNewWindow (before);
+    ASSERT_NE (bubble.id, 0u) << "no help bubble";
+    EXPECT_GE (bubble.bounds.x + 20, makeup.x + makeup.width) << "the bubble lies right of the knob";
+    EXPECT_TRUE (host::Session::pumpUntil ([&] { return screen::capture (bubble.bounds).countDistinctColours() > 20; }, 3000))
+        << "the bubble shows its text";
+    EXPECT_TRUE (screenshotAround (*plugin, "VST3_makeup_help"));
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, ProductEditorHost, ::testing::ValuesIn (pluginBundles), bundleName);
 
 // The Standalone shows the same editor at each stored scale.
