@@ -151,7 +151,8 @@ public:
     };
 
     // Answers only for components of its own editor: with two editors open, the
-    // library would otherwise meet the other editor's equal tips.
+    // library would otherwise meet the other editor's equal tips. Disabled (while
+    // help is on) it answers nothing: the library's window never asks itself.
     class EditorTooltipWindow : public juce::TooltipWindow
     {
     public:
@@ -159,7 +160,9 @@ public:
             : juce::TooltipWindow (nullptr, 700), owner (ownerEditor) {}
         juce::String getTipFor (juce::Component& c) override
         {
-            return (&c == &owner || owner.isParentOf (&c)) ? juce::TooltipWindow::getTipFor (c) : juce::String();
+            if (! isEnabled() || ! (&c == &owner || owner.isParentOf (&c)))
+                return {};
+            return juce::TooltipWindow::getTipFor (c);
         }
 
     private:
