@@ -94,13 +94,14 @@ TEST_F (StateCodeClipboardTest, ContextMenuAndShareDialogOnScreenAtTheThreeScale
         auto plugin = openEditor (vst3(), scale);
         ASSERT_NE (plugin, nullptr);
         auto input = plugin->editorInput();
-        const int x = input.area.width - 12, y = input.area.height - 12;
+        // The lower left corner of the surface: room for the menu to its right.
+        const int x = 12, y = input.area.height - 12;
 
         auto before = screen::findTopLevelWindows();
         input.click (x, y, screen::Button::right);
         const auto menu = waitForNewWindow (before);
         ASSERT_NE (menu.id, 0u) << "no menu opened";
-        EXPECT_NEAR (menu.bounds.x, input.area.x + x, 4);
+        EXPECT_NEAR (menu.bounds.x, input.area.x + x, 4) << "screen " << screen::getScreenBounds().width << " wide";
         ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return menu.bounds; }, 2000));
         const auto suffix = screenshotName ("VST3", scale);
         ASSERT_TRUE (screen::savePng (screen::capture (menu.bounds), folder + "host_context_menu_" + suffix + ".png"));
