@@ -12,7 +12,10 @@ function(vqx_patched_copy original bad good patched applied)
     endif()
     string(REPLACE "${bad}" "${good}" text "${text}")
     file(WRITE "${patched}" "${text}")
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
+    # A copy patched again is our own output, not an input of the configure step.
+    if(NOT original STREQUAL patched)
+        set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
+    endif()
     set(${applied} TRUE PARENT_SCOPE)
 endfunction()
 
@@ -36,6 +39,9 @@ endfunction()
 # The LV2 wrapper reads optional side-chain ports unchecked: a host that leaves
 # them unconnected crashes the plug-in. The wrapper source is swapped for a
 # copy that feeds silence instead.
+# It also writes the host's "enabled" port into the bypass parameter before
+# every block, so the editor's bypass button was undone at once; the copy
+# passes the port on only when the host changes it (enabled at the start).
 function(vqx_patch_lv2_wrapper)
     get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     set(patched "${CMAKE_BINARY_DIR}/juce_patches/juce_audio_plugin_client_LV2.cpp")
@@ -43,8 +49,21 @@ function(vqx_patch_lv2_wrapper)
         "audio.copyFrom (i, 0, ports.getBufferForAudioInput (i), audio.getNumSamples());"
         "if (const auto* in = ports.getBufferForAudioInput (i)) audio.copyFrom (i, 0, in, audio.getNumSamples()); else audio.clear (i, 0, audio.getNumSamples());"
         "${patched}"
-        applied)
-    if(applied)
-        set_property(TARGET juce_audio_plugin_client_LV2 PROPERTY INTERFACE_SOURCES "${patched}")
+        side_chain_applied)
+    if(NOT side_chain_applied)
+        return()
     endif()
+    vqx_patched_copy("${patched}"
+        "    lv2_shared::AtomForge forge;\n    PortIndices indices;"
+        "    bool takeEnabledChange() noexcept { const auto now = isEnabled(); const auto changed = now != lastEnabled; lastEnabled = now; return changed; }\n    bool lastEnabled = true;\n\n    lv2_shared::AtomForge forge;\n    PortIndices indices;"
+        "${patched}"
+        enabled_state_applied)
+    if(enabled_state_applied)
+        vqx_patched_copy("${patched}"
+            "param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);"
+            "if (ports.takeEnabledChange()) param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);"
+            "${patched}"
+            bypass_applied)
+    endif()
+    set_property(TARGET juce_audio_plugin_client_LV2 PROPERTY INTERFACE_SOURCES "${patched}")
 endfunction()

@@ -67,11 +67,10 @@ TEST_P (ProductEditorHost, OpensAtItsFixedSizeForEachStoredScale)
     }
 }
 
-// A drag up on the threshold knob raises the threshold and a click on the
-// delta button switches delta monitoring on: the host reads both. A click on
-// bypass does the same in the VST3; the LV2 wrapper of the library sets the
-// bypass parameter from the host's "enabled" port before every block, so
-// there the host alone bypasses.
+// A drag up on the threshold knob raises the threshold and clicks on the
+// delta and bypass buttons switch them on: the host reads all three, and the
+// bypass stays on while blocks run (the LV2 "enabled" port changes it only when
+// the host changes the port).
 TEST_P (ProductEditorHost, KnobDragAndButtonClicksReachTheHost)
 {
     for (const auto& c : { scaleCases[0], scaleCases[2] })
@@ -91,11 +90,9 @@ TEST_P (ProductEditorHost, KnobDragAndButtonClicksReachTheHost)
         input.click (c.deltaX, c.deltaY);
         EXPECT_TRUE (waitForParameter (*plugin, "Delta", [] (float v) { return v > 0.5f; }));
 
-        if (bundle().format == host::Format::vst3)
-        {
-            input.click (c.bypassX, c.bypassY);
-            EXPECT_TRUE (waitForParameter (*plugin, "Bypass", [] (float v) { return v > 0.5f; }));
-        }
+        input.click (c.bypassX, c.bypassY);
+        EXPECT_TRUE (waitForParameter (*plugin, "Bypass", [] (float v) { return v > 0.5f; }));
+        EXPECT_GT (parameter (*plugin, "Bypass"), 0.5f);
         host::Session::pumpMessages (200);
         EXPECT_TRUE (EditorTest::screenshot (*plugin, std::string (bundle().label) + "_clicked_" + host::settings::formatScale (c.scale)));
         plugin->closeEditor();
