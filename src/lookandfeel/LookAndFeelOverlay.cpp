@@ -532,7 +532,8 @@ void LookAndFeelOverlay::drawTooltip (juce::Graphics& g, const juce::String& tex
 
 //==============================================================================
 void LookAndFeelOverlay::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
-                                                     int titleSpaceX, int, const juce::Image*, bool)
+                                                     int titleSpaceX, int titleSpaceW, const juce::Image*,
+                                                     bool drawTitleTextOnLeft)
 {
     g.setGradientFill ({ Paint::white, 0.0f, (float) truncated (6.5f), Paint::stripBottom, 0.0f,
                          (float) truncated (32.5f), false });
@@ -540,13 +541,24 @@ void LookAndFeelOverlay::drawDocumentWindowTitleBar (juce::DocumentWindow& windo
     g.setColour (Paint::panel);
     g.fillRect (atLeastEmpty (0.5f, scaled (33.0f) + 0.5f, (float) w - 2.0f, 2.0f * (float) h));
 
-    // Always left-aligned, whatever the window asks for.
-    const auto x = titleSpaceX + truncated (10.5f);
     g.setFont (EmbeddedFonts::getSemiBoldFont (scaled (16.0f)));
+
+    // Our dialogs ask for the title on the left. A window that asks for it
+    // centred (the Standalone's, whose Options button sits at the left of the
+    // bar) gets it centred in its title space, so nothing covers it.
+    auto x = titleSpaceX + truncated (10.5f);
+    auto width = w;
+    auto justification = juce::Justification (leftAndVerticallyCentred);
+    if (! drawTitleTextOnLeft)
+    {
+        x = titleSpaceX;
+        width = titleSpaceW;
+        justification = juce::Justification::centred;
+    }
     g.setColour (Paint::white);
-    g.drawText (window.getName(), x, 1, w, h, juce::Justification (leftAndVerticallyCentred), true);
+    g.drawText (window.getName(), x, 1, width, h, justification, true);
     g.setColour (Paint::title);
-    g.drawText (window.getName(), x, 0, w, h, juce::Justification (leftAndVerticallyCentred), true);
+    g.drawText (window.getName(), x, 0, width, h, justification, true);
 }
 
 juce::Button* LookAndFeelOverlay::createDocumentWindowButton (int buttonType)

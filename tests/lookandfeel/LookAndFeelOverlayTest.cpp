@@ -476,3 +476,40 @@ TEST_F (OverlayTest, FlatTogglesAreGreyUntilOnOrHovered)
     EXPECT_EQ (colourOf (false, true, false).getARGB(), 0xff000000);
     EXPECT_EQ (colourOf (true, false, false).getARGB(), 0xff000000);
 }
+
+// Dialogs ask for their title on the left; a window that asks for it centred
+// (the Standalone's, with its Options button at the left of the bar) gets it
+// centred in the title space it offers, clear of that button.
+TEST_F (OverlayTest, TitleSitsLeftForDialogsAndCentredInTheTitleSpaceOtherwise)
+{
+    LookAndFeelOverlay lf;
+    juce::DocumentWindow window ("SETTINGS", juce::Colours::white, 0, false);
+    const int w = 400, h = 30, titleSpaceX = 80, titleSpaceW = 240;
+
+    // Ink of the title's dark colour in a column band.
+    const auto titleInk = [] (const juce::Image& image, int x0, int x1)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.3f)
+                    ++n;
+        return n;
+    };
+    const auto drawn = [&] (bool onLeft)
+    {
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (image);
+        lf.drawDocumentWindowTitleBar (window, g, w, h, titleSpaceX, titleSpaceW, nullptr, onLeft);
+        return image;
+    };
+
+    const auto left = drawn (true);
+    EXPECT_GT (titleInk (left, titleSpaceX, titleSpaceX + 60), 0);
+    EXPECT_EQ (titleInk (left, 240, w), 0);
+
+    const auto centred = drawn (false);
+    EXPECT_EQ (titleInk (centred, 0, titleSpaceX + 60), 0);
+    EXPECT_GT (titleInk (centred, 170, 230), 0);
+    EXPECT_EQ (titleInk (centred, titleSpaceX + titleSpaceW, w), 0);
+}

@@ -190,6 +190,7 @@ TEST (OverlayReviewSheet, WritesPanelMessageBoxAndTitleBarAtEachScale)
         {
             juce::DocumentWindow window ("SETTINGS", juce::Colour (0xffeeeeee), juce::DocumentWindow::allButtons, false);
             window.setLookAndFeel (&lfs.overlay);
+            window.setTitleBarTextCentred (false); // as the editor's dialogs ask
             window.setTitleBarHeight (px (34, s));
             window.setSize (px (400, s), px (80, s));
             parts.push_back (snapshot (window));
