@@ -10,6 +10,22 @@ namespace
 constexpr double kProbe = 0.00000001;
 constexpr double kConverged = 0.0000001;
 constexpr int kMaxSteps = 8;
+// The series runs within 1 % of its anchor: with twelve terms its remainder stays
+// below 1e-19 for every ratio the curve takes.
+constexpr double kSeriesRange = 0.01;
+// The fast solve vouches for the loop solve's root where the root lies this close
+// (relative) to the loop solve's start: there the iteration from that start shrinks
+// every step by orders of magnitude and cannot leave its first mode.
+constexpr double kSafeDistance = 0.001;
+// Detector levels from here on (+40 dBFS) always take the loop solve.
+constexpr double kFastLevelLimit = 100.0;
+constexpr int kFastSteps = 3;
+
+// The blend weight and its slope: S(v) = v^8 p(v), S'(v) = v^7 q(v).
+struct Weight
+{
+    double value, slope;
+};
 } // namespace
 
 // The solve's helpers sit on its serial path; inlined, the compiler can overlap them.
@@ -37,6 +53,7 @@ void TesmarCompressorFeedback::reset()
 {
     TesmarCompressor::reset();
     lastGain = 1.0;
+    previousGain = 1.0;
     powerSeries.anchorLevel = 0.0;
 }
 
@@ -44,7 +61,10 @@ void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
 {
     TesmarCompressor::copyStateFrom (other);
     if (const auto* feedback = dynamic_cast<const TesmarCompressorFeedback*> (&other))
+    {
         lastGain = feedback->lastGain;
+        previousGain = feedback->previousGain;
+    }
 }
 
 VQX_SOLVE_INLINE TesmarCompressorFeedback::Step TesmarCompressorFeedback::stepFromCurve (bool forceAttack, double curve) const noexcept
@@ -85,7 +105,7 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
     PowerSeries& p = powerSeries;
     const PowerGainCurve& c = powerCurve;
     const double e = 1.0 - c.ratio;
-    p.usable = curveKind == 0 && std::abs (e) <= 11.0;
+    p.usable = curveKind == 0 && std::abs (e) <= 11.0 && c.threshold > 0.0;
     double b = 1.0;
     for (int k = 1; k <= PowerSeries::terms; ++k)
     {
@@ -107,21 +127,24 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
 VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
 {
     // On the power law, (y/T)^e = (a/T)^e (1 + u)^e with u = (y - a)/a for a level a
-    // where pow ran last (y - a is exact that close). For |u| <= 1e-3 the binomial
-    // series to u^6 is exact to rounding (the next term stays below 1e-17 for
-    // ratios up to 12), and it is much quicker than pow on the solve's serial path.
+    // where pow ran last (y - a is exact that close). The binomial
+    // series to u^12 is exact to rounding for |u| <= 0.01, and it is much quicker
+    // than pow on the solve's serial path.
     const PowerGainCurve& c = powerCurve;
     if (p.usable && y > c.kneeStart && y >= c.kneeEnd && y > 0.0 && y < HUGE_VAL)
     {
         if (p.anchorLevel > 0.0)
         {
             const double u = (y - p.anchorLevel) * p.inverseAnchorLevel;
-            if (std::abs (u) <= 1.0e-3)
+            if (std::abs (u) <= kSeriesRange)
             {
                 // Estrin's order keeps the serial path short.
                 const double* b = p.binomial;
                 const double u2 = u * u;
-                const double q = (b[0] + u * b[1]) + u2 * ((b[2] + u * b[3]) + u2 * (b[4] + u * b[5]));
+                const double u4 = u2 * u2;
+                const double u8 = u4 * u4;
+                const double q = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]))
+                                 + u8 * ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11]));
                 return p.anchorGain * (1.0 + u * q);
             }
         }
@@ -219,8 +242,130 @@ double TesmarCompressorFeedback::solve (double x, PowerSeries& series) noexcept
     if (dualRelease)
         gainSmoother.slowState = step.slowState;
 
+    previousGain = lastGain;
     lastGain = step.gain < kMinGain ? kMinGain : step.gain;
     return lastGain;
+}
+
+bool TesmarCompressorFeedback::solveFast (double x, double& result) noexcept
+{
+    PowerSeries& p = powerSeries;
+    const PowerGainCurve& c = powerCurve;
+    if (! p.usable || ! (x > 0.0 && x < kFastLevelLimit))
+        return false;
+
+    const LevelSmoother& sm = gainSmoother;
+    const double s = sm.state, l = sm.slowState;
+    const double k0 = sm.attackCoefficient, k1 = sm.releaseCoefficient, cp = sm.fallInputGain;
+    const double c1 = sm.slowAttackCoefficient, c2 = sm.slowReleaseCoefficient, share = sm.fastShare;
+    const double* w = sm.blendCoefficients;
+    const double range = sm.blendRange;
+    const double e = 1.0 - c.ratio;
+    // Dual release: the release targets are fixed shares of t for this sample.
+    double shareL = 0.0, shareH = 0.0;
+    if (dualRelease && s + l != 0.0 && cp != 0.0)
+    {
+        shareL = cp * k1 / (c2 + k1);
+        shareH = cp * c2 / (c2 + k1);
+    }
+
+    const auto weight = [w, range] (double v) noexcept -> Weight
+    {
+        if (! (v > 0.0))
+            return { 0.0, 0.0 };
+        if (v > range)
+            return { 1.0, 0.0 };
+        const double v2 = v * v, v4 = v2 * v2;
+        const double value = LevelSmoother::blendPolynomial (w, v);
+        const double q = ((8.0 * w[0] + v * (9.0 * w[1])) + v2 * (10.0 * w[2] + v * (11.0 * w[3])))
+                         + v4 * ((12.0 * w[4] + v * (13.0 * w[5])) + v2 * (14.0 * w[6] + v * (15.0 * w[7])));
+        return { value, v4 * v2 * v * q };
+    };
+
+    const double y0 = lastGain * x;
+    double y = x * (lastGain + (lastGain - previousGain));
+    if (! (y > 0.0))
+        y = y0;
+
+    for (int step = 0; step < kFastSteps; ++step)
+    {
+        // The curve gain G and its slope at y.
+        double g, slope;
+        if (y <= c.kneeStart)
+        {
+            g = 1.0;
+            slope = 0.0;
+        }
+        else if (y < c.kneeEnd)
+        {
+            const double d = y - c.kneeStart;
+            const double part = (c.kneeA + c.kneeB * d) * (d * d * d) / y;
+            g = 1.0 + part;
+            slope = ((3.0 * c.kneeA + 4.0 * c.kneeB * d) * (d * d) - part) / y;
+        }
+        else
+        {
+            g = curveNear (p, y);
+            slope = e * g / y;
+        }
+
+        // One smoothing step on t = 1 - G, and its slope against t.
+        const double t = 1.0 - g;
+        double fast, fastSlope, slow = l, slowSlope = 0.0;
+        if (! dualRelease)
+        {
+            const double d = t - s;
+            const Weight wt = weight (d);
+            const double release = k1 * (cp * t - s);
+            fast = s + k0 * d * wt.value + release * (1.0 - wt.value);
+            fastSlope = k0 * (wt.value + d * wt.slope) + k1 * cp * (1.0 - wt.value) - release * wt.slope;
+        }
+        else
+        {
+            const double uL = shareL * t, uH = shareH * t;
+            const Weight wt = weight (t - (s + l));
+            const double b = c1 * (t - l) * wt.value;
+            const double bSlope = c1 * (wt.value + (t - l) * wt.slope);
+            const double toL = c2 * (uL - l), toH = k1 * (uH - s), attack = k0 * (share * (t - l) - s);
+            slow = l + toL * (1.0 - wt.value) + b;
+            slowSlope = c2 * shareL * (1.0 - wt.value) - toL * wt.slope + bSlope;
+            fast = s + toH * (1.0 - wt.value) + attack * wt.value - b;
+            fastSlope = k1 * shareH * (1.0 - wt.value) - toH * wt.slope + k0 * share * wt.value + attack * wt.slope - bSlope;
+        }
+
+        // r(y) = y - x (1 - fast - slow); dt/dy = -slope.
+        const double gain = 1.0 - (fast + slow);
+        const double residual = y - x * gain;
+        const double derivative = 1.0 - x * (fastSlope + slowSlope) * slope;
+        const double next = y - residual / derivative;
+        const double delta = next - y;
+        if (! (std::abs (delta) < kConverged))
+        {
+            y = next;
+            continue;
+        }
+
+        if (! (std::abs (next - y0) <= kSafeDistance * next))
+            return false;
+
+        // The state at the root from the step at y: the remainder is of the order
+        // of delta squared.
+        const double dt = -slope * delta;
+        const double fastAt = fast + fastSlope * dt;
+        const double slowAt = slow + slowSlope * dt;
+        const double gainAt = 1.0 - (fastAt + slowAt);
+        if (! std::isfinite (gainAt))
+            return false;
+
+        gainSmoother.state = fastAt;
+        if (dualRelease)
+            gainSmoother.slowState = slowAt;
+        previousGain = lastGain;
+        lastGain = gainAt < kMinGain ? kMinGain : gainAt;
+        result = lastGain;
+        return true;
+    }
+    return false;
 }
 
 void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& gain) noexcept
@@ -232,7 +377,10 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
     {
         // A non-finite level reaches the solve, which then keeps the last gain.
         const double x = level.samples[i];
-        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
+        double g;
+        if (! solveFast (x, g))
+            g = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
+        gain.samples[i] = g;
     }
 
     gainSmoother.postFilter.process (gain.samples, n);
