@@ -21,11 +21,6 @@ constexpr double kSafeDistance = 0.001;
 constexpr double kFastLevelLimit = 100.0;
 constexpr int kFastSteps = 3;
 
-// The blend weight and its slope: S(v) = v^8 p(v), S'(v) = v^7 q(v).
-struct Weight
-{
-    double value, slope;
-};
 } // namespace
 
 // The solve's helpers sit on its serial path; inlined, the compiler can overlap them.
@@ -247,125 +242,181 @@ double TesmarCompressorFeedback::solve (double x, PowerSeries& series) noexcept
     return lastGain;
 }
 
-bool TesmarCompressorFeedback::solveFast (double x, double& result) noexcept
+template <bool Dual>
+void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int n) noexcept
 {
+    // Everything the samples share sits in registers; the loop solve runs, out of
+    // line, only for the samples the quick solve cannot vouch for.
+    LevelSmoother& sm = gainSmoother;
     PowerSeries& p = powerSeries;
     const PowerGainCurve& c = powerCurve;
-    if (! p.usable || ! (x > 0.0 && x < kFastLevelLimit))
-        return false;
-
-    const LevelSmoother& sm = gainSmoother;
-    const double s = sm.state, l = sm.slowState;
     const double k0 = sm.attackCoefficient, k1 = sm.releaseCoefficient, cp = sm.fallInputGain;
     const double c1 = sm.slowAttackCoefficient, c2 = sm.slowReleaseCoefficient, share = sm.fastShare;
-    const double* w = sm.blendCoefficients;
     const double range = sm.blendRange;
+    double w[8], dw[8];
+    for (int k = 0; k < 8; ++k)
+    {
+        w[k] = sm.blendCoefficients[k];
+        dw[k] = (k + 8) * w[k];
+    }
     const double e = 1.0 - c.ratio;
-    // Dual release: the release targets are fixed shares of t for this sample.
-    double shareL = 0.0, shareH = 0.0;
-    if (dualRelease && s + l != 0.0 && cp != 0.0)
+    const double kneeStart = c.kneeStart, kneeEnd = c.kneeEnd, kneeA = c.kneeA, kneeB = c.kneeB;
+    // Dual release: the release targets are fixed shares of t.
+    const double toSlow = cp * k1 / (c2 + k1), toFast = cp * c2 / (c2 + k1);
+    const bool releaseTargets = cp != 0.0;
+
+    double s = sm.state, l = sm.slowState, g1 = lastGain, g2 = previousGain;
+    double anchor = p.anchorLevel, inverseAnchor = p.inverseAnchorLevel, anchorGain = p.anchorGain;
+    const double* b = p.binomial;
+
+    for (int i = 0; i < n; ++i)
     {
-        shareL = cp * k1 / (c2 + k1);
-        shareH = cp * c2 / (c2 + k1);
+        const double x = level[i];
+        bool solved = false;
+        if (x > 0.0 && x < kFastLevelLimit)
+        {
+            const double y0 = g1 * x;
+            double y = x * (g1 + (g1 - g2));
+            if (! (y > 0.0))
+                y = y0;
+            double shareL = 0.0, shareH = 0.0;
+            if (Dual && releaseTargets && s + l != 0.0)
+            {
+                shareL = toSlow;
+                shareH = toFast;
+            }
+
+            for (int step = 0; step < kFastSteps; ++step)
+            {
+                // The curve gain G and its slope at y.
+                double g, slope;
+                if (y <= kneeStart)
+                {
+                    g = 1.0;
+                    slope = 0.0;
+                }
+                else if (y < kneeEnd)
+                {
+                    const double d = y - kneeStart;
+                    const double part = (kneeA + kneeB * d) * (d * d * d) / y;
+                    g = 1.0 + part;
+                    slope = ((3.0 * kneeA + 4.0 * kneeB * d) * (d * d) - part) / y;
+                }
+                else
+                {
+                    // The series of (1 + u)^e about the anchor (see curveNear); 1/y as
+                    // (1 - u + u^2) / anchor, close enough for a Newton slope.
+                    const double u = (y - anchor) * inverseAnchor;
+                    if (anchor > 0.0 && std::abs (u) <= kSeriesRange)
+                    {
+                        const double u2 = u * u, u4 = u2 * u2, u8 = u4 * u4;
+                        const double q = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]))
+                                         + u8 * ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11]));
+                        g = anchorGain * (1.0 + u * q);
+                        slope = e * g * inverseAnchor * (1.0 - u + u2);
+                    }
+                    else
+                    {
+                        anchor = y;
+                        inverseAnchor = 1.0 / y;
+                        anchorGain = c.gainAt (y);
+                        g = anchorGain;
+                        slope = e * g * inverseAnchor;
+                    }
+                }
+
+                // One smoothing step on t = 1 - G and its slope against t.
+                const double t = 1.0 - g;
+                const double v = Dual ? t - (s + l) : t - s;
+                double wt = 0.0, wtSlope = 0.0;
+                if (v > range)
+                {
+                    wt = 1.0;
+                }
+                else if (v > 0.0)
+                {
+                    const double v2 = v * v, v4 = v2 * v2;
+                    wt = LevelSmoother::blendPolynomial (w, v);
+                    wtSlope = v4 * v2 * v
+                              * (((dw[0] + v * dw[1]) + v2 * (dw[2] + v * dw[3])) + v4 * ((dw[4] + v * dw[5]) + v2 * (dw[6] + v * dw[7])));
+                }
+                double fast, fastSlope, slow = l, slowSlope = 0.0;
+                if (! Dual)
+                {
+                    const double release = k1 * (cp * t - s);
+                    fast = s + k0 * v * wt + release * (1.0 - wt);
+                    fastSlope = k0 * (wt + v * wtSlope) + k1 * cp * (1.0 - wt) - release * wtSlope;
+                }
+                else
+                {
+                    const double bl = c1 * (t - l) * wt;
+                    const double blSlope = c1 * (wt + (t - l) * wtSlope);
+                    const double toL = c2 * (shareL * t - l), toH = k1 * (shareH * t - s), attack = k0 * (share * (t - l) - s);
+                    slow = l + toL * (1.0 - wt) + bl;
+                    slowSlope = c2 * shareL * (1.0 - wt) - toL * wtSlope + blSlope;
+                    fast = s + toH * (1.0 - wt) + attack * wt - bl;
+                    fastSlope = k1 * shareH * (1.0 - wt) - toH * wtSlope + k0 * share * wt + attack * wtSlope - blSlope;
+                }
+
+                // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope.
+                const double residual = y - x * (1.0 - (fast + slow));
+                const double next = y - residual / (1.0 - x * (fastSlope + slowSlope) * slope);
+                const double delta = next - y;
+                if (! (std::abs (delta) < kConverged))
+                {
+                    y = next;
+                    continue;
+                }
+                if (! (std::abs (next - y0) <= kSafeDistance * next))
+                    break;
+
+                // The state at the root from the step at y: the remainder is of the
+                // order of delta squared.
+                const double dt = -slope * delta;
+                const double fastAt = fast + fastSlope * dt;
+                const double slowAt = slow + slowSlope * dt;
+                const double gainAt = 1.0 - (fastAt + slowAt);
+                if (! std::isfinite (gainAt))
+                    break;
+                s = fastAt;
+                if (Dual)
+                    l = slowAt;
+                g2 = g1;
+                g1 = gainAt < kMinGain ? kMinGain : gainAt;
+                solved = true;
+                break;
+            }
+        }
+
+        if (! solved)
+        {
+            sm.state = s;
+            sm.slowState = l;
+            lastGain = g1;
+            previousGain = g2;
+            p.anchorLevel = anchor;
+            p.inverseAnchorLevel = inverseAnchor;
+            p.anchorGain = anchorGain;
+            // A non-finite level reaches the loop solve, which then keeps the last gain.
+            solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, p);
+            s = sm.state;
+            l = sm.slowState;
+            g1 = lastGain;
+            g2 = previousGain;
+            anchor = p.anchorLevel;
+            inverseAnchor = p.inverseAnchorLevel;
+            anchorGain = p.anchorGain;
+        }
+        out[i] = g1;
     }
 
-    const auto weight = [w, range] (double v) noexcept -> Weight
-    {
-        if (! (v > 0.0))
-            return { 0.0, 0.0 };
-        if (v > range)
-            return { 1.0, 0.0 };
-        const double v2 = v * v, v4 = v2 * v2;
-        const double value = LevelSmoother::blendPolynomial (w, v);
-        const double q = ((8.0 * w[0] + v * (9.0 * w[1])) + v2 * (10.0 * w[2] + v * (11.0 * w[3])))
-                         + v4 * ((12.0 * w[4] + v * (13.0 * w[5])) + v2 * (14.0 * w[6] + v * (15.0 * w[7])));
-        return { value, v4 * v2 * v * q };
-    };
-
-    const double y0 = lastGain * x;
-    double y = x * (lastGain + (lastGain - previousGain));
-    if (! (y > 0.0))
-        y = y0;
-
-    for (int step = 0; step < kFastSteps; ++step)
-    {
-        // The curve gain G and its slope at y.
-        double g, slope;
-        if (y <= c.kneeStart)
-        {
-            g = 1.0;
-            slope = 0.0;
-        }
-        else if (y < c.kneeEnd)
-        {
-            const double d = y - c.kneeStart;
-            const double part = (c.kneeA + c.kneeB * d) * (d * d * d) / y;
-            g = 1.0 + part;
-            slope = ((3.0 * c.kneeA + 4.0 * c.kneeB * d) * (d * d) - part) / y;
-        }
-        else
-        {
-            g = curveNear (p, y);
-            slope = e * g / y;
-        }
-
-        // One smoothing step on t = 1 - G, and its slope against t.
-        const double t = 1.0 - g;
-        double fast, fastSlope, slow = l, slowSlope = 0.0;
-        if (! dualRelease)
-        {
-            const double d = t - s;
-            const Weight wt = weight (d);
-            const double release = k1 * (cp * t - s);
-            fast = s + k0 * d * wt.value + release * (1.0 - wt.value);
-            fastSlope = k0 * (wt.value + d * wt.slope) + k1 * cp * (1.0 - wt.value) - release * wt.slope;
-        }
-        else
-        {
-            const double uL = shareL * t, uH = shareH * t;
-            const Weight wt = weight (t - (s + l));
-            const double b = c1 * (t - l) * wt.value;
-            const double bSlope = c1 * (wt.value + (t - l) * wt.slope);
-            const double toL = c2 * (uL - l), toH = k1 * (uH - s), attack = k0 * (share * (t - l) - s);
-            slow = l + toL * (1.0 - wt.value) + b;
-            slowSlope = c2 * shareL * (1.0 - wt.value) - toL * wt.slope + bSlope;
-            fast = s + toH * (1.0 - wt.value) + attack * wt.value - b;
-            fastSlope = k1 * shareH * (1.0 - wt.value) - toH * wt.slope + k0 * share * wt.value + attack * wt.slope - bSlope;
-        }
-
-        // r(y) = y - x (1 - fast - slow); dt/dy = -slope.
-        const double gain = 1.0 - (fast + slow);
-        const double residual = y - x * gain;
-        const double derivative = 1.0 - x * (fastSlope + slowSlope) * slope;
-        const double next = y - residual / derivative;
-        const double delta = next - y;
-        if (! (std::abs (delta) < kConverged))
-        {
-            y = next;
-            continue;
-        }
-
-        if (! (std::abs (next - y0) <= kSafeDistance * next))
-            return false;
-
-        // The state at the root from the step at y: the remainder is of the order
-        // of delta squared.
-        const double dt = -slope * delta;
-        const double fastAt = fast + fastSlope * dt;
-        const double slowAt = slow + slowSlope * dt;
-        const double gainAt = 1.0 - (fastAt + slowAt);
-        if (! std::isfinite (gainAt))
-            return false;
-
-        gainSmoother.state = fastAt;
-        if (dualRelease)
-            gainSmoother.slowState = slowAt;
-        previousGain = lastGain;
-        lastGain = gainAt < kMinGain ? kMinGain : gainAt;
-        result = lastGain;
-        return true;
-    }
-    return false;
+    sm.state = s;
+    sm.slowState = l;
+    lastGain = g1;
+    previousGain = g2;
+    p.anchorLevel = anchor;
+    p.inverseAnchorLevel = inverseAnchor;
+    p.anchorGain = anchorGain;
 }
 
 void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& gain) noexcept
@@ -373,15 +424,17 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
     const int n = std::clamp (level.count, 0, kBlockCapacity);
     gain.count = n;
     refreshPowerSeries();
-    for (int i = 0; i < n; ++i)
-    {
-        // A non-finite level reaches the solve, which then keeps the last gain.
-        const double x = level.samples[i];
-        double g;
-        if (! solveFast (x, g))
-            g = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
-        gain.samples[i] = g;
-    }
+    if (powerSeries.usable && dualRelease)
+        solveBlock<true> (level.samples, gain.samples, n);
+    else if (powerSeries.usable)
+        solveBlock<false> (level.samples, gain.samples, n);
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            // A non-finite level reaches the solve, which then keeps the last gain.
+            const double x = level.samples[i];
+            gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
+        }
 
     gainSmoother.postFilter.process (gain.samples, n);
     updateGainMeters (gain);

@@ -54,10 +54,12 @@ private:
     // by the loop solve's own iteration from lastGain (any case).
     double solve (double x, PowerSeries& series) noexcept;
 
-    // The same root by Newton steps with the exact slope from a start predicted from
-    // the last two gains; false (nothing changed) where it cannot vouch that the
-    // loop solve would find that root in its first mode, which then runs instead.
-    bool solveFast (double x, double& gain) noexcept;
+    // The loop solve's root for a block of levels by Newton steps with the exact
+    // slope from a start predicted from the last two gains. A sample where it cannot
+    // vouch that the loop solve would find that root in its first mode takes the
+    // loop solve instead.
+    template <bool Dual>
+    void solveBlock (const double* level, double* out, int n) noexcept;
 
     // The gain before lastGain, for the prediction.
     double previousGain = 1.0;
