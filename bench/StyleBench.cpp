@@ -5,56 +5,24 @@
 // them, in chunks of 32.
 #include "BenchSignal.h"
 
-#include "dsp/engine/CompressorEngine.h"
-#include "model/CompressorModeTable.h"
+#include "dsp/engine/EngineStyle.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
 
 using namespace vqx::dsp;
 
 namespace
 {
-constexpr double ln10Over20 = 0.11512925464970228;
-
-void applyStyle (CompressorEngine& e, int style, int quality)
-{
-    const auto& row = CompressorModeTable::row (style);
-    const double fs = vqx::bench::sampleRate;
-    auto& path = e.stereoPath;
-    auto& s = path.section;
-    path.quality = e.monoPath.quality = quality;
-    path.bypassParam = path.bypassed = false;
-    e.prepare (fs);
-    if (row.feedback != 0)
-    {
-        s.activeCompressors[0] = &s.feedbackL;
-        s.activeCompressors[1] = &s.feedbackR;
-    }
-    s.setDualRelease (row.dualRelease != 0, row.t1, row.pct, row.t2);
-    if (quality == 0 && fs < 88200.0)
-        s.saturationOff = true;
-    else
-    {
-        s.saturationOff = row.saturationOn == 0;
-        s.drive = 0.1 / std::exp (14.0 * ln10Over20);
-    }
-    for (TesmarCompressor* c : s.activeCompressors)
-    {
-        c->setSideChainFilter (1, row.phaseRotator, 120.0 / fs / path.osFactor);
-        c->setTimes (vqx::bench::attackMs / 1000.0, vqx::bench::releaseMs / 1000.0, 1.0 - row.step,
-                     CompressorModeTable::coupling (style));
-        c->setCurve (0, row.softKnee, vqx::bench::ratio, 0.5, std::exp (vqx::bench::thresholdDb * ln10Over20));
-        c->setMeterSpeed (0);
-    }
-    e.reset();
-}
-
 void engineStyle (benchmark::State& state)
 {
     CompressorEngine engine;
-    applyStyle (engine, static_cast<int> (state.range (1)), static_cast<int> (state.range (0)));
+    vqx::dsp::test::StyleSettings settings;
+    settings.thresholdDb = vqx::bench::thresholdDb;
+    settings.ratio = vqx::bench::ratio;
+    settings.attackMs = vqx::bench::attackMs;
+    settings.releaseMs = vqx::bench::releaseMs;
+    vqx::dsp::test::applyStyle (engine, static_cast<int> (state.range (0)), vqx::bench::sampleRate,
+                                static_cast<int> (state.range (1)), settings);
 
     constexpr int block = vqx::bench::hostBlock;
     constexpr int blocks = 64;
