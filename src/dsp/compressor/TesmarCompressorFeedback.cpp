@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vqx::dsp
 {
@@ -19,7 +20,10 @@ constexpr double kSeriesRange = 0.01;
 constexpr double kSafeDistance = 0.001;
 // Detector levels from here on (+40 dBFS) always take the loop solve.
 constexpr double kFastLevelLimit = 100.0;
-constexpr int kFastSteps = 3;
+constexpr int kFastSteps = 4;
+// What a Newton step may leave of the root, relative: far below the output's
+// accuracy even where it adds up over a long attack or release.
+constexpr double kStepError = 1.0e-11;
 
 } // namespace
 
@@ -49,6 +53,7 @@ void TesmarCompressorFeedback::reset()
     TesmarCompressor::reset();
     lastGain = 1.0;
     previousGain = 1.0;
+    inverseLoopSlope = 1.0;
     powerSeries.anchorLevel = 0.0;
 }
 
@@ -59,6 +64,7 @@ void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
     {
         lastGain = feedback->lastGain;
         previousGain = feedback->previousGain;
+        inverseLoopSlope = feedback->inverseLoopSlope;
     }
 }
 
@@ -266,6 +272,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
     const bool releaseTargets = cp != 0.0;
 
     double s = sm.state, l = sm.slowState, g1 = lastGain, g2 = previousGain;
+    double inverseDerivative = inverseLoopSlope;
     double anchor = p.anchorLevel, inverseAnchor = p.inverseAnchorLevel, anchorGain = p.anchorGain;
     const double* b = p.binomial;
 
@@ -289,11 +296,13 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
             for (int step = 0; step < kFastSteps; ++step)
             {
                 // The curve gain G and its slope at y.
-                double g, slope;
+                // curvature: G'' where the loop equation's own curvature follows from
+                // it alone; NaN in the knee, where the plain tolerance decides.
+                double g, slope, curvature;
                 if (y <= kneeStart)
                 {
                     g = 1.0;
-                    slope = 0.0;
+                    slope = curvature = 0.0;
                 }
                 else if (y < kneeEnd)
                 {
@@ -301,6 +310,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                     const double part = (kneeA + kneeB * d) * (d * d * d) / y;
                     g = 1.0 + part;
                     slope = ((3.0 * kneeA + 4.0 * kneeB * d) * (d * d) - part) / y;
+                    curvature = std::numeric_limits<double>::quiet_NaN();
                 }
                 else
                 {
@@ -313,7 +323,9 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                         const double q = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]))
                                          + u8 * ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11]));
                         g = anchorGain * (1.0 + u * q);
-                        slope = e * g * inverseAnchor * (1.0 - u + u2);
+                        const double inverse = inverseAnchor * (1.0 - u + u2);
+                        slope = e * g * inverse;
+                        curvature = (e - 1.0) * slope * inverse;
                     }
                     else
                     {
@@ -322,6 +334,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                         anchorGain = c.gainAt (y);
                         g = anchorGain;
                         slope = e * g * inverseAnchor;
+                        curvature = (e - 1.0) * slope * inverseAnchor;
                     }
                 }
 
@@ -329,12 +342,14 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 const double t = 1.0 - g;
                 const double v = Dual ? t - (s + l) : t - s;
                 double wt = 0.0, wtSlope = 0.0;
+                bool blending = false;
                 if (v > range)
                 {
                     wt = 1.0;
                 }
                 else if (v > 0.0)
                 {
+                    blending = true;
                     const double v2 = v * v, v4 = v2 * v2;
                     wt = LevelSmoother::blendPolynomial (w, v);
                     wtSlope = v4 * v2 * v
@@ -359,10 +374,18 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 }
 
                 // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope.
+                // The slope's reciprocal from the step before: it barely moves from
+                // step to step, and the division then stays off the serial path.
                 const double residual = y - x * (1.0 - (fast + slow));
-                const double next = y - residual / (1.0 - x * (fastSlope + slowSlope) * slope);
+                const double next = y - residual * inverseDerivative;
+                inverseDerivative = 1.0 / (1.0 - x * (fastSlope + slowSlope) * slope);
                 const double delta = next - y;
-                if (! (std::abs (delta) < kConverged))
+                // Off the blend the step is linear in t, so r''(y) = -x (d step/dt) G''
+                // and the step leaves about |r''| delta^2 / (2 r') of error: accepted
+                // below kStepError of y. Elsewhere the plain tolerance decides.
+                const double error = std::abs (x * (fastSlope + slowSlope) * curvature) * (delta * delta);
+                const bool accurate = ! blending && error <= kStepError * y;
+                if (! (std::abs (delta) < kConverged || accurate))
                 {
                     y = next;
                     continue;
@@ -414,6 +437,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
     sm.slowState = l;
     lastGain = g1;
     previousGain = g2;
+    inverseLoopSlope = inverseDerivative;
     p.anchorLevel = anchor;
     p.inverseAnchorLevel = inverseAnchor;
     p.anchorGain = anchorGain;
