@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace vqx::dsp
 {
@@ -14,10 +13,9 @@ constexpr int kMaxSteps = 8;
 // The series runs within 1 % of its anchor: with twelve terms its remainder stays
 // below 1e-19 for every ratio the curve takes.
 constexpr double kSeriesRange = 0.01;
-// The fast solve vouches for the loop solve's root where the root lies this close
-// (relative) to the loop solve's start: there the iteration from that start shrinks
-// every step by orders of magnitude and cannot leave its first mode.
-constexpr double kSafeDistance = 0.001;
+// The quick solve vouches for the loop solve's root where one Newton step of the
+// loop solve's own iteration would shrink the distance to it at least this much.
+constexpr double kSafeContraction = 0.001;
 // Detector levels from here on (+40 dBFS) always take the loop solve.
 constexpr double kFastLevelLimit = 100.0;
 constexpr int kFastSteps = 4;
@@ -53,7 +51,6 @@ void TesmarCompressorFeedback::reset()
     TesmarCompressor::reset();
     lastGain = 1.0;
     previousGain = 1.0;
-    inverseLoopSlope = 1.0;
     powerSeries.anchorLevel = 0.0;
 }
 
@@ -64,7 +61,6 @@ void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
     {
         lastGain = feedback->lastGain;
         previousGain = feedback->previousGain;
-        inverseLoopSlope = feedback->inverseLoopSlope;
     }
 }
 
@@ -259,11 +255,12 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
     const double k0 = sm.attackCoefficient, k1 = sm.releaseCoefficient, cp = sm.fallInputGain;
     const double c1 = sm.slowAttackCoefficient, c2 = sm.slowReleaseCoefficient, share = sm.fastShare;
     const double range = sm.blendRange;
-    double w[8], dw[8];
+    double w[8], dw[8], ddw[8];
     for (int k = 0; k < 8; ++k)
     {
         w[k] = sm.blendCoefficients[k];
         dw[k] = (k + 8) * w[k];
+        ddw[k] = (k + 7) * dw[k];
     }
     const double e = 1.0 - c.ratio;
     const double kneeStart = c.kneeStart, kneeEnd = c.kneeEnd, kneeA = c.kneeA, kneeB = c.kneeB;
@@ -272,7 +269,6 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
     const bool releaseTargets = cp != 0.0;
 
     double s = sm.state, l = sm.slowState, g1 = lastGain, g2 = previousGain;
-    double inverseDerivative = inverseLoopSlope;
     double anchor = p.anchorLevel, inverseAnchor = p.inverseAnchorLevel, anchorGain = p.anchorGain;
     const double* b = p.binomial;
 
@@ -295,27 +291,31 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
 
             for (int step = 0; step < kFastSteps; ++step)
             {
-                // The curve gain G and its slope at y.
-                // curvature: G'' where the loop equation's own curvature follows from
-                // it alone; NaN in the knee, where the plain tolerance decides.
+                // The curve gain G, its slope and its curvature at y, and which piece
+                // of the curve y lies on.
                 double g, slope, curvature;
+                int piece;
                 if (y <= kneeStart)
                 {
                     g = 1.0;
                     slope = curvature = 0.0;
+                    piece = 0;
                 }
                 else if (y < kneeEnd)
                 {
                     const double d = y - kneeStart;
-                    const double part = (kneeA + kneeB * d) * (d * d * d) / y;
+                    const double inverse = 1.0 / y;
+                    const double part = (kneeA + kneeB * d) * (d * d * d) * inverse;
                     g = 1.0 + part;
-                    slope = ((3.0 * kneeA + 4.0 * kneeB * d) * (d * d) - part) / y;
-                    curvature = std::numeric_limits<double>::quiet_NaN();
+                    slope = ((3.0 * kneeA + 4.0 * kneeB * d) * (d * d) - part) * inverse;
+                    curvature = ((6.0 * kneeA + 12.0 * kneeB * d) * d - 2.0 * slope) * inverse;
+                    piece = 1;
                 }
                 else
                 {
                     // The series of (1 + u)^e about the anchor (see curveNear); 1/y as
-                    // (1 - u + u^2) / anchor, close enough for a Newton slope.
+                    // (1 - u + u^2) / anchor, close enough for the slopes.
+                    piece = 2;
                     const double u = (y - anchor) * inverseAnchor;
                     if (anchor > 0.0 && std::abs (u) <= kSeriesRange)
                     {
@@ -341,26 +341,28 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 // One smoothing step on t = 1 - G and its slope against t.
                 const double t = 1.0 - g;
                 const double v = Dual ? t - (s + l) : t - s;
-                double wt = 0.0, wtSlope = 0.0;
-                bool blending = false;
+                double wt = 0.0, wtSlope = 0.0, wtCurve = 0.0;
                 if (v > range)
                 {
                     wt = 1.0;
                 }
                 else if (v > 0.0)
                 {
-                    blending = true;
                     const double v2 = v * v, v4 = v2 * v2;
                     wt = LevelSmoother::blendPolynomial (w, v);
                     wtSlope = v4 * v2 * v
                               * (((dw[0] + v * dw[1]) + v2 * (dw[2] + v * dw[3])) + v4 * ((dw[4] + v * dw[5]) + v2 * (dw[6] + v * dw[7])));
+                    wtCurve = v4 * v2
+                              * (((ddw[0] + v * ddw[1]) + v2 * (ddw[2] + v * ddw[3])) + v4 * ((ddw[4] + v * ddw[5]) + v2 * (ddw[6] + v * ddw[7])));
                 }
-                double fast, fastSlope, slow = l, slowSlope = 0.0;
+                // stepCurve: the second derivative of fast + slow against t.
+                double fast, fastSlope, slow = l, slowSlope = 0.0, stepCurve;
                 if (! Dual)
                 {
                     const double release = k1 * (cp * t - s);
                     fast = s + k0 * v * wt + release * (1.0 - wt);
                     fastSlope = k0 * (wt + v * wtSlope) + k1 * cp * (1.0 - wt) - release * wtSlope;
+                    stepCurve = k0 * (2.0 * wtSlope + v * wtCurve) - 2.0 * k1 * cp * wtSlope - release * wtCurve;
                 }
                 else
                 {
@@ -371,26 +373,33 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                     slowSlope = c2 * shareL * (1.0 - wt) - toL * wtSlope + blSlope;
                     fast = s + toH * (1.0 - wt) + attack * wt - bl;
                     fastSlope = k1 * shareH * (1.0 - wt) - toH * wtSlope + k0 * share * wt + attack * wtSlope - blSlope;
+                    stepCurve = 2.0 * (k0 * share - c2 * shareL - k1 * shareH) * wtSlope + (attack - toL - toH) * wtCurve;
                 }
 
-                // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope.
-                // The slope's reciprocal from the step before: it barely moves from
-                // step to step, and the division then stays off the serial path.
+                // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope, so
+                // r' = 1 - x (d step/dt) G' and r'' = x ((d2 step/dt2) G'^2 - (d step/dt) G'').
                 const double residual = y - x * (1.0 - (fast + slow));
+                const double inverseDerivative = 1.0 / (1.0 - x * (fastSlope + slowSlope) * slope);
                 const double next = y - residual * inverseDerivative;
-                inverseDerivative = 1.0 / (1.0 - x * (fastSlope + slowSlope) * slope);
                 const double delta = next - y;
-                // Off the blend the step is linear in t, so r''(y) = -x (d step/dt) G''
-                // and the step leaves about |r''| delta^2 / (2 r') of error: accepted
-                // below kStepError of y. Elsewhere the plain tolerance decides.
-                const double error = std::abs (x * (fastSlope + slowSlope) * curvature) * (delta * delta);
-                const bool accurate = ! blending && error <= kStepError * y;
-                if (! (std::abs (delta) < kConverged || accurate))
+                // What the step leaves of the root: |r''| delta^2 / (2 r').
+                const double bend = std::abs (x * (stepCurve * slope * slope - (fastSlope + slowSlope) * curvature) * inverseDerivative);
+                const double error = 0.5 * bend * (delta * delta);
+                if (! (error <= kStepError * y))
                 {
                     y = next;
                     continue;
                 }
-                if (! (std::abs (next - y0) <= kSafeDistance * next))
+
+                // The loop solve starts from y0. Where the root lies close to it in the
+                // loop's own terms (Newton from y0 shrinks the distance a thousandfold in a
+                // step; the blend variable moves a tenth of its range at most; y0 on the
+                // same piece of the curve), that iteration converges to this root in
+                // its first mode; elsewhere the loop solve itself decides.
+                const double distance = std::abs (next - y0);
+                const int pieceAtStart = y0 <= kneeStart ? 0 : (y0 < kneeEnd ? 1 : 2);
+                if (! (0.5 * bend * distance <= kSafeContraction && std::abs (slope) * distance <= 0.1 * range
+                       && distance <= 0.5 && pieceAtStart == piece))
                     break;
 
                 // The state at the root from the step at y: the remainder is of the
@@ -437,7 +446,6 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
     sm.slowState = l;
     lastGain = g1;
     previousGain = g2;
-    inverseLoopSlope = inverseDerivative;
     p.anchorLevel = anchor;
     p.inverseAnchorLevel = inverseAnchor;
     p.anchorGain = anchorGain;

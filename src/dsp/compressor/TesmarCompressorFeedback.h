@@ -63,7 +63,5 @@ private:
 
     // The gain before lastGain, for the prediction.
     double previousGain = 1.0;
-    // 1 / r'(y) of the loop equation at the last Newton step.
-    double inverseLoopSlope = 1.0;
 };
 } // namespace vqx::dsp

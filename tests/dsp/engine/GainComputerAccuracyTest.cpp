@@ -113,51 +113,61 @@ struct Worst
 
 TEST (GainComputerAccuracy, ShippedEvaluationStaysWithinTheRuleOfThePlainOne)
 {
+    // The settings of the benchmarks, and for the feedback styles also fast, steep
+    // ones, where the gain moves most from sample to sample.
+    test::StyleSettings fast;
+    fast.thresholdDb = -40.0;
+    fast.ratio = 10.0;
+    fast.attackMs = 0.1;
+    fast.releaseMs = 5.0;
     Worst worst;
     for (int style = 0; style < CompressorModeTable::numModes; ++style)
-        for (int quality : { 0, 1, 2 })
-            for (double fs : { 44100.0, 48000.0, 96000.0, 192000.0 })
-                for (Signal kind : { Signal::noise, Signal::sweep, Signal::steps, Signal::loudToSilence, Signal::dc })
-                {
-                    const bool feedback = CompressorModeTable::row (style).feedback != 0;
-                    CompressorEngine shipped, reference;
-                    // Both meter speeds: the readout follows the one chosen.
-                    test::StyleSettings settings;
-                    settings.meterSpeed = style % 2;
-                    test::applyStyle (shipped, quality, fs, style, settings);
-                    PlainFeedForward ffL, ffR;
-                    PlainFeedback fbL, fbR;
-                    TesmarCompressor* pair[2] = { feedback ? static_cast<TesmarCompressor*> (&fbL) : &ffL,
-                                                  feedback ? static_cast<TesmarCompressor*> (&fbR) : &ffR };
-                    test::applyStyle (reference, quality, fs, style, settings, pair);
+        for (bool fastSettings : { false, true })
+            for (int quality : { 0, 1, 2 })
+                for (double fs : { 44100.0, 48000.0, 96000.0, 192000.0 })
+                    for (Signal kind : { Signal::noise, Signal::sweep, Signal::steps, Signal::loudToSilence, Signal::dc })
+                    {
+                        const bool feedback = CompressorModeTable::row (style).feedback != 0;
+                        if (fastSettings && ! feedback)
+                            continue;
+                        CompressorEngine shipped, reference;
+                        // Both meter speeds: the readout follows the one chosen.
+                        test::StyleSettings settings = fastSettings ? fast : test::StyleSettings {};
+                        settings.meterSpeed = style % 2;
+                        test::applyStyle (shipped, quality, fs, style, settings);
+                        PlainFeedForward ffL, ffR;
+                        PlainFeedback fbL, fbR;
+                        TesmarCompressor* pair[2] = { feedback ? static_cast<TesmarCompressor*> (&fbL) : &ffL,
+                                                      feedback ? static_cast<TesmarCompressor*> (&fbR) : &ffR };
+                        test::applyStyle (reference, quality, fs, style, settings, pair);
 
-                    const auto in = make (kind, fs);
-                    const size_t frames = in.size() / 2;
-                    Worst here;
-                    for (size_t pos = 0; pos < frames; pos += kMaxBlockFrames)
-                    {
-                        const int n = static_cast<int> (std::min<size_t> (kMaxBlockFrames, frames - pos));
-                        StereoBlock a, b;
-                        a.count = b.count = n;
-                        std::copy (in.begin() + static_cast<long> (2 * pos), in.begin() + static_cast<long> (2 * pos + 2 * static_cast<size_t> (n)), a.frames);
-                        std::copy (a.frames, a.frames + 2 * n, b.frames);
-                        shipped.processStereoBlock (a, a, false);
-                        reference.processStereoBlock (b, b, false);
-                        for (int i = 0; i < 2 * n; ++i)
-                            here.output = std::max (here.output, std::abs (a.frames[i] - b.frames[i]));
-                        here.reductionDb = std::max (here.reductionDb, std::abs (readoutDb (shipped) - readoutDb (reference)));
+                        const auto in = make (kind, fs);
+                        const size_t frames = in.size() / 2;
+                        Worst here;
+                        for (size_t pos = 0; pos < frames; pos += kMaxBlockFrames)
+                        {
+                            const int n = static_cast<int> (std::min<size_t> (kMaxBlockFrames, frames - pos));
+                            StereoBlock a, b;
+                            a.count = b.count = n;
+                            std::copy (in.begin() + static_cast<long> (2 * pos), in.begin() + static_cast<long> (2 * pos + 2 * static_cast<size_t> (n)), a.frames);
+                            std::copy (a.frames, a.frames + 2 * n, b.frames);
+                            shipped.processStereoBlock (a, a, false);
+                            reference.processStereoBlock (b, b, false);
+                            for (int i = 0; i < 2 * n; ++i)
+                                here.output = std::max (here.output, std::abs (a.frames[i] - b.frames[i]));
+                            here.reductionDb = std::max (here.reductionDb, std::abs (readoutDb (shipped) - readoutDb (reference)));
+                        }
+                        const std::string where = "style " + std::to_string (style) + (fastSettings ? " fast" : "") + ", quality " + std::to_string (quality) + ", "
+                                                  + std::to_string (static_cast<int> (fs)) + " Hz, " + name (kind);
+                        EXPECT_LE (here.output, 1e-6) << where;
+                        EXPECT_LE (here.reductionDb, 0.001) << where;
+                        if (here.output > worst.output)
+                        {
+                            worst.output = here.output;
+                            worst.where = where;
+                        }
+                        worst.reductionDb = std::max (worst.reductionDb, here.reductionDb);
                     }
-                    const std::string where = "style " + std::to_string (style) + ", quality " + std::to_string (quality) + ", "
-                                              + std::to_string (static_cast<int> (fs)) + " Hz, " + name (kind);
-                    EXPECT_LE (here.output, 1e-6) << where;
-                    EXPECT_LE (here.reductionDb, 0.001) << where;
-                    if (here.output > worst.output)
-                    {
-                        worst.output = here.output;
-                        worst.where = where;
-                    }
-                    worst.reductionDb = std::max (worst.reductionDb, here.reductionDb);
-                }
     std::printf ("worst output difference %.3g of full scale (%s); worst reduction difference %.3g dB\n", worst.output,
                  worst.where.c_str(), worst.reductionDb);
 }
