@@ -22,7 +22,6 @@ constexpr int kFastSteps = 4;
 // What a Newton step may leave of the root, relative: far below the output's
 // accuracy even where it adds up over a long attack or release.
 constexpr double kStepError = 1.0e-11;
-
 } // namespace
 
 // The solve's helpers sit on its serial path; inlined, the compiler can overlap them.
