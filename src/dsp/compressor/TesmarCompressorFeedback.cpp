@@ -270,6 +270,16 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
     double s = sm.state, l = sm.slowState, g1 = lastGain, g2 = previousGain;
     double anchor = p.anchorLevel, inverseAnchor = p.inverseAnchorLevel, anchorGain = p.anchorGain;
     const double* b = p.binomial;
+    const auto store = [&]
+    {
+        sm.state = s;
+        sm.slowState = l;
+        lastGain = g1;
+        previousGain = g2;
+        p.anchorLevel = anchor;
+        p.inverseAnchorLevel = inverseAnchor;
+        p.anchorGain = anchorGain;
+    };
 
     for (int i = 0; i < n; ++i)
     {
@@ -421,13 +431,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
 
         if (! solved)
         {
-            sm.state = s;
-            sm.slowState = l;
-            lastGain = g1;
-            previousGain = g2;
-            p.anchorLevel = anchor;
-            p.inverseAnchorLevel = inverseAnchor;
-            p.anchorGain = anchorGain;
+            store();
             // A non-finite level reaches the loop solve, which then keeps the last gain.
             solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, p);
             s = sm.state;
@@ -440,14 +444,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
         }
         out[i] = g1;
     }
-
-    sm.state = s;
-    sm.slowState = l;
-    lastGain = g1;
-    previousGain = g2;
-    p.anchorLevel = anchor;
-    p.inverseAnchorLevel = inverseAnchor;
-    p.anchorGain = anchorGain;
+    store();
 }
 
 void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& gain) noexcept
