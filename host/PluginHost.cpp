@@ -29,6 +29,13 @@ juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioPluginInstance& p
     return layout;
 }
 
+// Library coordinates to screen pixels.
+double physicalScale()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    return display != nullptr ? display->scale * (double) juce::Desktop::getInstance().getGlobalScaleFactor() : 1.0;
+}
+
 class HostWindow : public juce::DocumentWindow
 {
 public:
@@ -51,6 +58,127 @@ Session::~Session()
 void Session::pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool Session::pumpUntil (const std::function<bool()>& done, int limitMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, limitMilliseconds);
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (juce::Time::getMillisecondCounter() >= end)
+            return done();
+        pumpMessages (10);
+    }
+}
+
+void Session::runPostedCalls()
+{
+    // Calls run in the order they were posted. A second round covers calls
+    // posted by events that arrived during the first.
+    for (int round = 0; round < 2; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        pumpUntil ([reached] { return *reached; }, 2000);
+    }
+}
+
+bool Session::readClipboard (std::string& text, int limitMilliseconds)
+{
+    screen::requestClipboardText();
+    return pumpUntil ([&text] { return screen::receiveClipboardText (text); }, limitMilliseconds);
+}
+
+// Enough for the receiver's own message thread (LV2 editors run one) to read
+// an event on a loaded two-core machine; callers that need more wait for an
+// effect with pumpUntil.
+void UserInput::settle() { Session::pumpMessages (15); }
+
+void UserInput::move (int x, int y)
+{
+    screen::movePointer (area.x + x, area.y + y);
+    settle();
+}
+
+void UserInput::press (screen::Button button)
+{
+    screen::pressButton (button);
+    settle();
+}
+
+void UserInput::release (screen::Button button)
+{
+    screen::releaseButton (button);
+    settle();
+}
+
+void UserInput::click (int x, int y, screen::Button button)
+{
+    move (x, y);
+    press (button);
+    release (button);
+}
+
+void UserInput::doubleClick (int x, int y)
+{
+    move (x, y);
+    // Both clicks inside the double-click time: no message-loop turn between them.
+    screen::pressButton (screen::Button::left);
+    screen::releaseButton (screen::Button::left);
+    screen::pressButton (screen::Button::left);
+    screen::releaseButton (screen::Button::left);
+    settle();
+}
+
+void UserInput::drag (int fromX, int fromY, int toX, int toY, int steps, screen::Button button)
+{
+    move (fromX, fromY);
+    press (button);
+    steps = juce::jmax (1, steps);
+    for (int i = 1; i <= steps; ++i)
+        move (fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    release (button);
+}
+
+void UserInput::wheel (int x, int y, int notches)
+{
+    move (x, y);
+    screen::turnWheel (notches);
+    settle();
+}
+
+bool UserInput::key (const std::string& key, unsigned modifiers)
+{
+    const bool known = screen::pressKey (key, modifiers);
+    settle();
+    return known;
+}
+
+bool UserInput::type (const std::string& text)
+{
+    const bool typed = screen::typeText (text);
+    settle();
+    return typed;
+}
+
+bool waitUntilStill (const std::function<screen::Rect()>& area, int limitMilliseconds)
+{
+    // Unchanged over this span: longer than a frame of any editor's timer.
+    constexpr juce::uint32 stillFor = 120;
+    screen::Pixels previous;
+    juce::uint32 sameSince = 0;
+    return Session::pumpUntil (
+        [&] {
+            auto now = screen::capture (area());
+            const auto time = juce::Time::getMillisecondCounter();
+            if (now.isEmpty() || now.countDistinctColours() < 2 || ! (now == previous))
+                sameSince = time;
+            previous = std::move (now);
+            return time - sameSince >= stillFor;
+        },
+        limitMilliseconds);
 }
 
 struct HostedPlugin::Impl : public juce::AudioProcessorListener
@@ -289,19 +417,43 @@ void HostedPlugin::setState (const std::vector<std::uint8_t>& state)
     impl->instance->setStateInformation (state.data(), (int) state.size());
 }
 
-bool HostedPlugin::openEditor()
+bool HostedPlugin::openEditor (int screenX, int screenY)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return false;
-    auto* editor = impl->instance->createEditorIfNeeded();
-    if (editor == nullptr)
-        return false;
-    impl->window = std::make_unique<HostWindow>();
-    impl->window->setUsingNativeTitleBar (true);
-    impl->window->setContentOwned (editor, true);
-    impl->window->setTopLeftPosition (40, 40);
-    impl->window->setVisible (true);
-    return true;
+
+    // The library's LV2 host embeds the plug-in's window in a window of its
+    // own that takes the plug-in's size when it learns of it; now and then it
+    // misses the plug-in's first size and stays 1 x 1, hiding the editor for
+    // good. Telling it the size again mends that; so does opening again.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        closeEditor();
+        auto* editor = impl->instance->createEditorIfNeeded();
+        if (editor == nullptr)
+            return false;
+        impl->window = std::make_unique<HostWindow>();
+        impl->window->setUsingNativeTitleBar (true);
+        impl->window->setContentOwned (editor, true);
+        const auto scale = physicalScale();
+        impl->window->setTopLeftPosition (juce::roundToInt (screenX / scale), juce::roundToInt (screenY / scale));
+        impl->window->setVisible (true);
+        if (Session::pumpUntil ([this] { return isEditorShown(); }, 200))
+            return true;
+        const auto foreign = screen::findForeignDescendants (getEditorHostWindow());
+        if (! foreign.empty())
+            screen::nudgeWindowSize (foreign.front());
+        if (Session::pumpUntil ([this] { return isEditorShown(); }, 2000))
+            return true;
+    }
+    return false;
+}
+
+bool HostedPlugin::isEditorShown() const
+{
+    const auto area = getEditorScreenBounds();
+    const auto w = getEditorPluginWindow();
+    return ! area.isEmpty() && w != 0 && screen::getWindowBounds (w) == area;
 }
 
 bool HostedPlugin::isEditorOpen() const { return impl->window != nullptr && impl->window->isVisible(); }
@@ -318,22 +470,186 @@ int HostedPlugin::getEditorHeight() const
     return c != nullptr ? c->getHeight() : 0;
 }
 
-bool HostedPlugin::saveEditorSnapshot (const std::string& pngPath)
+screen::WindowId HostedPlugin::getEditorHostWindow() const
+{
+    auto* peer = impl->window != nullptr ? impl->window->getPeer() : nullptr;
+    return peer != nullptr ? (screen::WindowId) reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()) : 0;
+}
+
+screen::Rect HostedPlugin::getEditorScreenBounds() const
 {
     auto* c = impl->window != nullptr ? impl->window->getContentComponent() : nullptr;
-    if (c == nullptr)
+    const auto host = getEditorHostWindow();
+    if (c == nullptr || host == 0)
+        return {};
+    const auto window = screen::getWindowBounds (host);
+    if (window.isEmpty())
+        return {};
+    // The window's place as the server has it, the editor's place inside it
+    // as the library laid it out.
+    const auto scale = physicalScale();
+    const auto offset = impl->window->getLocalPoint (c, juce::Point<int>()).toDouble() * scale;
+    return { window.x + juce::roundToInt (offset.x), window.y + juce::roundToInt (offset.y),
+             juce::roundToInt (c->getWidth() * scale), juce::roundToInt (c->getHeight() * scale) };
+}
+
+screen::WindowId HostedPlugin::getEditorPluginWindow() const
+{
+    const auto area = getEditorScreenBounds();
+    const auto host = getEditorHostWindow();
+    if (area.isEmpty())
+        return 0;
+    const auto w = screen::windowAt (area.x + area.width / 2, area.y + area.height / 2);
+    return screen::isAncestorOf (host, w) && ! screen::isSameClient (host, w) ? w : 0;
+}
+
+bool HostedPlugin::focusEditor()
+{
+    const auto w = getEditorPluginWindow();
+    if (w == 0)
         return false;
-    const auto image = c->createComponentSnapshot (c->getLocalBounds());
-    juce::File file (pngPath);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
+    // A window that was just shown may still take the focus for itself (the
+    // host's window on activation, the window manager on the pointer's
+    // entry): given again until it stays over a message-loop turn.
+    bool hadFocus = false;
+    return Session::pumpUntil (
+        [&] {
+            const bool has = screen::getFocusWindow() == w;
+            if (has && hadFocus)
+                return true;
+            hadFocus = has;
+            if (! has)
+                screen::focusWindow (w);
+            return false;
+        },
+        2000);
+}
+
+screen::Pixels HostedPlugin::captureEditor() const
+{
+    const auto area = getEditorScreenBounds();
+    return area.isEmpty() ? screen::Pixels() : screen::capture (area);
+}
+
+bool HostedPlugin::saveEditorSnapshot (const std::string& pngPath)
+{
+    const auto pixels = captureEditor();
+    return ! pixels.isEmpty() && screen::savePng (pixels, pngPath);
+}
+
+bool HostedPlugin::waitUntilEditorIsStill (int limitMilliseconds)
+{
+    return waitUntilStill ([this] { return getEditorScreenBounds(); }, limitMilliseconds);
 }
 
 void HostedPlugin::closeEditor()
 {
+    // An LV2 editor is torn down on the plug-in's own message thread: an
+    // editor opened before its window is gone never shows. Closing ends when
+    // the plug-in's window has been destroyed.
+    const auto pluginWindow = getEditorPluginWindow();
+    // The library's embedding component answers a size event of its window
+    // with a call posted to the message loop that holds a plain pointer to
+    // itself: the posted calls must have run before the component goes.
+    if (impl->window != nullptr)
+        Session::runPostedCalls();
     // The window owns the editor; the instance forgets it on deletion.
     impl->window.reset();
+    if (pluginWindow != 0)
+        Session::pumpUntil ([pluginWindow] { return ! screen::windowExists (pluginWindow); }, 3000);
 }
+
+namespace
+{
+class ProbeComponent : public juce::Component
+{
+public:
+    ProbeComponent() { setWantsKeyboardFocus (true); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff20707a));
+        g.setColour (juce::Colours::white);
+        g.drawRect (getLocalBounds());
+    }
+
+    void mouseDown (const juce::MouseEvent& e) override { record ("down", e); }
+    void mouseUp (const juce::MouseEvent& e) override { record ("up", e); }
+    void mouseDrag (const juce::MouseEvent& e) override { record ("drag", e); }
+    void mouseMove (const juce::MouseEvent& e) override { record ("move", e); }
+
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
+    {
+        record ("wheel", e).wheelY = wheel.deltaY;
+    }
+
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        InputEvent event;
+        event.kind = "key";
+        event.modifiers = modifiersOf (key.getModifiers());
+        const auto code = key.getKeyCode();
+        event.key = code > ' ' && code < 127 ? juce::String::charToString ((juce::juce_wchar) code).toLowerCase().toStdString()
+                                              : std::to_string (code);
+        // The clipboard as an editor uses it.
+        if (key == juce::KeyPress ('c', juce::ModifierKeys::commandModifier, 0))
+            juce::SystemClipboard::copyTextToClipboard ("probe");
+        if (key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0))
+            event.pasted = juce::SystemClipboard::getTextFromClipboard().toStdString();
+        events.push_back (event);
+        return true;
+    }
+
+    std::vector<InputEvent> events;
+
+private:
+    static unsigned modifiersOf (const juce::ModifierKeys& mods)
+    {
+        return (mods.isShiftDown() ? screen::shift : 0u) | (mods.isCtrlDown() ? screen::control : 0u)
+               | (mods.isAltDown() ? screen::alt : 0u);
+    }
+
+    InputEvent& record (const char* kind, const juce::MouseEvent& e)
+    {
+        InputEvent event;
+        event.kind = kind;
+        event.x = e.x;
+        event.y = e.y;
+        event.left = e.mods.isLeftButtonDown();
+        event.right = e.mods.isRightButtonDown();
+        event.modifiers = modifiersOf (e.mods);
+        event.clicks = e.getNumberOfClicks();
+        events.push_back (event);
+        return events.back();
+    }
+};
+} // namespace
+
+struct ProbeWindow::Impl
+{
+    ProbeComponent component;
+};
+
+ProbeWindow::ProbeWindow (screen::Rect bounds) : impl (std::make_unique<Impl>())
+{
+    auto& c = impl->component;
+    const auto scale = physicalScale();
+    c.setBounds ((juce::Rectangle<double> (bounds.x, bounds.y, bounds.width, bounds.height) / scale).toNearestInt());
+    c.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    c.setVisible (true);
+    Session::pumpUntil ([this] { return ! getScreenBounds().isEmpty(); }, 5000);
+}
+
+ProbeWindow::~ProbeWindow() = default;
+
+screen::WindowId ProbeWindow::getWindow() const
+{
+    auto* peer = impl->component.getPeer();
+    return peer != nullptr ? (screen::WindowId) reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()) : 0;
+}
+
+screen::Rect ProbeWindow::getScreenBounds() const { return screen::getWindowBounds (getWindow()); }
+bool ProbeWindow::hasKeyboardFocus() const { return impl->component.hasKeyboardFocus (false); }
+std::vector<InputEvent> ProbeWindow::getEvents() const { return impl->component.events; }
+void ProbeWindow::clearEvents() { impl->component.events.clear(); }
 } // namespace vqx::host

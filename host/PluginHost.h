@@ -4,7 +4,10 @@
 // drives it. The interface is free of JUCE types so that test programs need
 // nothing but this header.
 
+#include "ScreenAccess.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +32,50 @@ public:
 
     // Runs the message loop for the given time (editor painting, timers).
     static void pumpMessages (int milliseconds);
+
+    // Runs the message loop in short slices until `done` holds, at most for
+    // `limitMilliseconds`; the last answer of `done`.
+    static bool pumpUntil (const std::function<bool()>& done, int limitMilliseconds = 5000);
+
+    // Runs the message loop until every call posted to it so far has run.
+    static void runPostedCalls();
+
+    // The clipboard's text as another program reads it, with the message
+    // loop running meanwhile (the owner may be a plug-in of this process);
+    // false when no answer came within the limit.
+    static bool readClipboard (std::string& text, int limitMilliseconds = 2000);
 };
+
+// Input to an area of the screen as a user gives it: positions relative to
+// the area's top-left, sent through the X server, with the message loop run
+// after every event so that the receiving window reads it before the next.
+class UserInput
+{
+public:
+    explicit UserInput (screen::Rect target) : area (target) {}
+
+    void move (int x, int y);
+    void press (screen::Button button = screen::Button::left);
+    void release (screen::Button button = screen::Button::left);
+    void click (int x, int y, screen::Button button = screen::Button::left);
+    void doubleClick (int x, int y);
+    // Press at the start, `steps` moves along the line, release at the end.
+    void drag (int fromX, int fromY, int toX, int toY, int steps = 8,
+               screen::Button button = screen::Button::left);
+    // Positive notches turn the wheel up (away from the user).
+    void wheel (int x, int y, int notches);
+    bool key (const std::string& key, unsigned modifiers = screen::noModifiers);
+    bool type (const std::string& text);
+
+    // The receiver's turn after every event.
+    static void settle();
+
+    screen::Rect area;
+};
+
+// Where a new editor window opens unless told otherwise.
+inline constexpr int defaultEditorX = 40;
+inline constexpr int defaultEditorY = 40;
 
 struct BusInfo
 {
@@ -86,18 +132,76 @@ public:
     std::vector<std::uint8_t> getState();
     void setState (const std::vector<std::uint8_t>& state);
 
-    // Opens the editor in a desktop window; false when the plug-in has none
-    // or no display is available.
-    bool openEditor();
+    // Opens the editor in a desktop window with its top-left at the screen
+    // position; false when the plug-in has none or no display is available.
+    bool openEditor (int screenX = defaultEditorX, int screenY = defaultEditorY);
     bool isEditorOpen() const;
+    // Open, mapped and the plug-in's own window shown over the whole editor.
+    bool isEditorShown() const;
     int getEditorWidth() const;
     int getEditorHeight() const;
+    // The editor's area on screen as the X server shows it.
+    screen::Rect getEditorScreenBounds() const;
+    // The host's window around the editor and the plug-in's own window
+    // inside it (the deepest window at the editor's centre, made by the
+    // plug-in's connection to the display; 0 while it is not shown).
+    screen::WindowId getEditorHostWindow() const;
+    screen::WindowId getEditorPluginWindow() const;
+    // Keyboard focus to the plug-in's window, as a click would give it.
+    bool focusEditor();
+    UserInput editorInput() const { return UserInput (getEditorScreenBounds()); }
+    // The editor's pixels from the screen (the plug-in paints into its own
+    // window, which a snapshot of the host's components would miss).
+    screen::Pixels captureEditor() const;
     bool saveEditorSnapshot (const std::string& pngPath);
+    // Runs the message loop until the editor shows the same picture twice in
+    // a row with more than one colour; false when it is still changing at
+    // the limit (an animating editor).
+    bool waitUntilEditorIsStill (int limitMilliseconds = 5000);
     void closeEditor();
 
 private:
     struct Impl;
     explicit HostedPlugin (std::unique_ptr<Impl>);
+    std::unique_ptr<Impl> impl;
+};
+
+// Waits until two captures of an area taken a few message-loop turns apart
+// agree and hold more than one colour.
+bool waitUntilStill (const std::function<screen::Rect()>& area, int limitMilliseconds);
+
+// A plain window of this process that records the input it receives: proves
+// the whole way from an XTest event to a component's mouse and key calls.
+struct InputEvent
+{
+    std::string kind; // "down", "up", "drag", "move", "wheel", "key"
+    int x = 0;
+    int y = 0;
+    bool left = false;
+    bool right = false;
+    unsigned modifiers = screen::noModifiers;
+    int clicks = 0;
+    float wheelY = 0.0f;
+    std::string key; // lower-case character or the key code in decimal
+    std::string pasted; // Ctrl+V: the clipboard's text (Ctrl+C copies "probe")
+};
+
+class ProbeWindow
+{
+public:
+    explicit ProbeWindow (screen::Rect bounds);
+    ~ProbeWindow();
+    ProbeWindow (const ProbeWindow&) = delete;
+    ProbeWindow& operator= (const ProbeWindow&) = delete;
+
+    screen::Rect getScreenBounds() const;
+    screen::WindowId getWindow() const;
+    bool hasKeyboardFocus() const;
+    std::vector<InputEvent> getEvents() const;
+    void clearEvents();
+
+private:
+    struct Impl;
     std::unique_ptr<Impl> impl;
 };
 } // namespace vqx::host

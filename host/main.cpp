@@ -1,6 +1,7 @@
 // Command-line front end of the host: inspect a bundle, render its editor, or
 // time the whole plug-in on stereo noise.
 #include "PluginHost.h"
+#include "ProductSettings.h"
 #include "../bench/BenchSignal.h"
 
 #include <chrono>
@@ -18,9 +19,10 @@ namespace
 int usage()
 {
     std::fprintf (stderr,
-                  "usage: vqx_host info <vst3|lv2> <bundle>\n"
-                  "       vqx_host snapshot <vst3|lv2> <bundle> <out.png> [param=text ...]\n"
-                  "       vqx_host bench <vst3|lv2> <bundle> [seconds] [param=text ...]\n");
+                  "usage: vqx_host [--scale s] info <vst3|lv2> <bundle>\n"
+                  "       vqx_host [--scale s] snapshot <vst3|lv2> <bundle> <out.png> [param=text ...]\n"
+                  "       vqx_host [--scale s] bench <vst3|lv2> <bundle> [seconds] [param=text ...]\n"
+                  "--scale stores the editor scale (1.00 to 1.50) in the settings file under HOME first.\n");
     return 2;
 }
 
@@ -45,6 +47,22 @@ bool applyAssignments (HostedPlugin& plugin, int argc, char** argv, int first)
 
 int main (int argc, char** argv)
 {
+    // Leading options come off the front; the commands read the rest.
+    if (argc >= 3 && std::strcmp (argv[1], "--scale") == 0)
+    {
+        char* end = nullptr;
+        const double scale = std::strtod (argv[2], &end);
+        if (end == argv[2] || *end != '\0' || ! (scale > 0.0 && scale < 10.0))
+            return usage();
+        if (! vqx::host::settings::writeUiScale (scale))
+        {
+            std::fprintf (stderr, "cannot write %s\n", vqx::host::settings::filePath().c_str());
+            return 1;
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 4)
         return usage();
 
@@ -87,7 +105,8 @@ int main (int argc, char** argv)
             std::fprintf (stderr, "no editor or no display\n");
             return 1;
         }
-        vqx::host::Session::pumpMessages (1500);
+        if (! plugin->waitUntilEditorIsStill())
+            std::fprintf (stderr, "the editor was still changing; saving its last picture\n");
         return plugin->saveEditorSnapshot (argv[4]) ? 0 : 1;
     }
 

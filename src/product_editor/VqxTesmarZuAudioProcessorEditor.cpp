@@ -1,5 +1,6 @@
 #include "product_editor/VqxTesmarZuAudioProcessorEditor.h"
 
+#include "lookandfeel/EmbeddedFonts.h"
 #include "model/VqxTesmarZuAudioProcessor.h"
 
 #include <cmath>
@@ -11,93 +12,70 @@ constexpr double shownRangeDb = 24.0;
 } // namespace
 
 VqxTesmarZuAudioProcessorEditor::VqxTesmarZuAudioProcessorEditor (VqxTesmarZuAudioProcessor& owner)
-    : juce::AudioProcessorEditor (owner), processor (owner)
+    : VarneskLabsEditor (owner), product (owner)
 {
-    setSize (360, 160);
     for (int id = 0; id < numRequestedIds; ++id)
-        processor.requestValue (id);
-    startTimerHz (framesPerSecond);
+        product.requestValue (id);
+    setScale (scale);
 }
 
-VqxTesmarZuAudioProcessorEditor::~VqxTesmarZuAudioProcessorEditor()
-{
-    stopTimer();
-}
+VqxTesmarZuAudioProcessorEditor::~VqxTesmarZuAudioProcessorEditor() = default;
 
-void VqxTesmarZuAudioProcessorEditor::runFrame()
+void VqxTesmarZuAudioProcessorEditor::timerThreadCallback()
 {
-    if (processor.getRemoteLink() != nullptr)
-    {
-        processor.exchangeWithRemote();
-    }
+    if (product.getRemoteLink() != nullptr)
+        product.exchangeWithRemote();
     else
-    {
-        processor.serveRequestsAsReader();
-
-        // Changes that found the callback lock busy are applied here.
-        for (int i = 0; i < processor.getNumStoreParameters(); ++i)
-        {
-            if (processor.getParameterAt (i).isChanged (Parameter::changedDsp))
-            {
-                processor.tryApplyPendingParameterChanges();
-                break;
-            }
-        }
-    }
+        product.serveRequestsAsReader();
 
     using Id = VqxTesmarZuAudioProcessor::ValueId;
-    if (processor.isUpdated (Id::gainId))
+    if (product.isUpdated (Id::gainId))
     {
-        const double gain = static_cast<double> (processor.getValue (Id::gainId));
+        const double gain = static_cast<double> (product.getValue (Id::gainId));
         gainReductionDb = gain > 1.0e-10 ? std::log (gain) * dbPerLn : -200.0;
     }
-    if (processor.isUpdated (Id::sideChainActiveId))
-        sideChainActive = static_cast<bool> (processor.getValue (Id::sideChainActiveId));
-    if (processor.isUpdated (Id::forcedMonoId))
-        forcedMono = static_cast<bool> (processor.getValue (Id::forcedMonoId));
-
-    // A latency change waits for the host's next prepare; a prepare with the
-    // editor open has reported it.
-    if (processor.latencyChangePending.exchange (false))
-        latencyNotice = true;
-    if (processor.preparedWithEditorOpen.exchange (false))
-        latencyNotice = false;
+    if (product.isUpdated (Id::sideChainActiveId))
+        sideChainActive = static_cast<bool> (product.getValue (Id::sideChainActiveId));
+    if (product.isUpdated (Id::forcedMonoId))
+        forcedMono = static_cast<bool> (product.getValue (Id::forcedMonoId));
 
     for (int id = 0; id < numRequestedIds; ++id)
-        processor.requestValue (id);
+        product.requestValue (id);
 
     repaint();
+    VarneskLabsEditor::timerThreadCallback();
 }
 
 void VqxTesmarZuAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1b1d21));
-    auto area = getLocalBounds().reduced (16);
+    VarneskLabsEditor::paint (g);
+
+    const auto s = scale;
+    auto area = getLocalBounds().withTrimmedTop (toolbarHeight).reduced (EditorRules::roundedPx (16, s));
+    g.setColour (juce::Colour (0xff1b1d21));
+    g.fillRect (getLocalBounds().withTrimmedTop (toolbarHeight));
 
     g.setColour (juce::Colours::white);
-    g.setFont (18.0f);
-    g.drawText ("VQX Gravik", area.removeFromTop (28), juce::Justification::centredLeft);
+    g.setFont (EmbeddedFonts::getSemiBoldFont (18.0f * s));
+    g.drawText (product.getName(), area.removeFromTop (EditorRules::roundedPx (28, s)), juce::Justification::centredLeft);
 
-    g.setFont (15.0f);
-    const auto reduction = juce::jmin (0.0, gainReductionDb);
-    g.drawText ("Gain reduction " + juce::String (reduction, 1) + " dB", area.removeFromTop (24),
+    g.setFont (EmbeddedFonts::getRegularFont (15.0f * s));
+    const auto reduction = juce::jmin (0.0, gainReductionDb) + 0.0;   // never "-0.0"
+    g.drawText ("Gain reduction " + juce::String (reduction, 1) + " dB", area.removeFromTop (EditorRules::roundedPx (24, s)),
                 juce::Justification::centredLeft);
 
-    auto bar = area.removeFromTop (14).toFloat();
+    auto bar = area.removeFromTop (EditorRules::roundedPx (14, s)).toFloat();
     g.setColour (juce::Colour (0xff3a3d44));
     g.fillRect (bar);
     const auto share = static_cast<float> (juce::jlimit (0.0, 1.0, -reduction / shownRangeDb));
     g.setColour (juce::Colour (0xffe0a030));
     g.fillRect (bar.withWidth (bar.getWidth() * share));
 
-    area.removeFromTop (8);
+    area.removeFromTop (EditorRules::roundedPx (8, s));
     g.setColour (juce::Colours::lightgrey);
-    g.setFont (13.0f);
+    g.setFont (EmbeddedFonts::getRegularFont (13.0f * s));
     juce::String status = forcedMono ? "Mono bus" : "Stereo bus";
     if (sideChainActive)
         status << ", side chain connected";
-    g.drawText (status, area.removeFromTop (20), juce::Justification::centredLeft);
-    if (latencyNotice)
-        g.drawText ("Latency changed: restart playback to apply it", area.removeFromTop (20),
-                    juce::Justification::centredLeft);
+    g.drawText (status, area.removeFromTop (EditorRules::roundedPx (20, s)), juce::Justification::centredLeft);
 }

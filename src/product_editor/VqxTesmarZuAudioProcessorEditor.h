@@ -1,36 +1,31 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "editor/editor_base/VarneskLabsEditor.h"
 
 class VqxTesmarZuAudioProcessor;
 
-// The least editor of the product: once per frame it reads the processor's
-// value ids and shows the gain reduction as a number and a bar.
-class VqxTesmarZuAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
+// The least editor of the product on the maker's editor base: the toolbar row
+// above a 400 x 300 panel that shows the gain reduction as a number and a bar.
+// Each frame it reads the processor's value ids, then runs the base's update.
+// Message thread only.
+class VqxTesmarZuAudioProcessorEditor : public VarneskLabsEditor
 {
 public:
     explicit VqxTesmarZuAudioProcessorEditor (VqxTesmarZuAudioProcessor& owner);
     ~VqxTesmarZuAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
-
-    // One frame: serve the requested values, use them, request them again.
-    void runFrame();
+    void timerThreadCallback() override;
 
     double getShownGainReductionDb() const noexcept { return gainReductionDb; }
-    bool isLatencyNoticeShown() const noexcept { return latencyNotice; }
 
-    static constexpr int framesPerSecond = 25;
     static constexpr int numRequestedIds = 5;
 
 private:
-    void timerCallback() override { runFrame(); }
-
-    VqxTesmarZuAudioProcessor& processor;
+    VqxTesmarZuAudioProcessor& product;
     double gainReductionDb = 0.0;
     bool sideChainActive = false;
     bool forcedMono = false;
-    bool latencyNotice = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VqxTesmarZuAudioProcessorEditor)
 };

@@ -84,12 +84,20 @@ void AsyncUrl::removeListener (Listener* listener)
 bool AsyncUrl::start (const juce::URL& address, Mode fetchMode)
 {
     if (isThreadRunning())
-        return false;
+    {
+        // A worker that has delivered is only returning: wait for it rather than
+        // drop a start that no result would answer.
+        if (! runEnded.load())
+            return false;
+        waitForThreadToExit (-1);
+    }
+    runEnded = false;
 
     mode = fetchMode;
     statusCode = -1;
     cancelled = false;
-    url = address;
+    // Copy, then move: the library's copy assignment memcpy's an empty body from null.
+    url = juce::URL (address);
     return startThread();
 }
 
@@ -130,6 +138,7 @@ void AsyncUrl::run()
         runText();
     else
         runImage();
+    runEnded = true;
 }
 
 bool AsyncUrl::shouldStop() const

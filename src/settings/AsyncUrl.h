@@ -97,6 +97,7 @@ private:
     juce::URL url;
     juce::String responseText;
     std::atomic<bool> cancelled { false };
+    std::atomic<bool> runEnded { false };  // set by the worker as its last step
 
     int connectionTimeoutMs = defaultConnectionTimeoutMs;
     int textLimitBytes = defaultTextLimitBytes;

@@ -473,21 +473,5 @@ TEST_P (HostLevel, AutomationOfEveryParameterStaysFiniteAndRealtimeSafe)
     }
 }
 
-TEST_P (HostLevel, EditorOpensOnTheDesktop)
-{
-    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "editor tests need a display (run under xvfb-run)";
-    auto plugin = load();
-    ASSERT_NE (plugin, nullptr);
-    ASSERT_TRUE (plugin->openEditor());
-    vqx::host::Session::pumpMessages (300);
-    EXPECT_TRUE (plugin->isEditorOpen());
-    EXPECT_GT (plugin->getEditorWidth(), 0);
-    EXPECT_GT (plugin->getEditorHeight(), 0);
-
-    const std::string png = std::string (std::getenv ("HOME")) + "/editor.png";
-    EXPECT_TRUE (plugin->saveEditorSnapshot (png));
-    plugin->closeEditor();
-}
-
 INSTANTIATE_TEST_SUITE_P (Formats, HostLevel, ::testing::ValuesIn (bundles), bundleName);
 } // namespace

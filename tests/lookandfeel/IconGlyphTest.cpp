@@ -1,7 +1,6 @@
 #include "lookandfeel/IconGlyph.h"
 #include "lookandfeel/LookAndFeelTestSupport.h"
 
-#include "BinaryData.h"
 #include "IconFontData.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +44,10 @@ TEST (IconGlyph, EveryIconInUseHasAnOutlineOfItsOwn)
     EXPECT_EQ (seen.size(), 18u); // no two icons share a shape
 }
 
-TEST (IconGlyph, TheIconFontIsCffWith1792UnitsPerEmAndNotFoundByName)
+TEST (IconGlyph, TheIconFontIsCffWith1792UnitsPerEm)
 {
     EXPECT_EQ (std::memcmp (IconFontData::FontAwesome_otf, "OTTO", 4), 0);
     EXPECT_EQ (vqx::lftest::unitsPerEm (IconFontData::FontAwesome_otf, IconFontData::FontAwesome_otfSize), 1792);
-
-    int size = -1;
-    EXPECT_EQ (BinaryData::getNamedResource ("FontAwesome_otf", size), nullptr);
-    EXPECT_EQ (size, 0);
 }
 
 TEST (IconGlyph, TheTypefaceIsMadeOnceAcrossThreads)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -9,6 +10,10 @@
 // that decide the result.
 namespace vqx::lftest
 {
+// Message boxes are desktop windows from birth; without an X display (the
+// sanitizer run) the library cannot make them.
+inline bool hasDisplay() { return std::getenv ("DISPLAY") != nullptr; }
+
 inline juce::Image render (int w, int h, const std::function<void (juce::Graphics&)>& paint)
 {
     juce::Image image (juce::Image::ARGB, w, h, true);

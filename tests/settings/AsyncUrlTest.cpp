@@ -239,3 +239,47 @@ TEST (AsyncUrlProgress, TheFractionIsTheFloatQuotientNaNForAnEmptyRequest)
     EXPECT_TRUE (std::isnan (progress.fractions[0]));
     EXPECT_FLOAT_EQ (progress.fractions[1], 0.5f);
 }
+
+TEST_F (AsyncUrlFetch, ImagesAreDecodedOrDeliveredInvalid)
+{
+    struct ImageRecorder : public AsyncUrl::Listener
+    {
+        void asyncUrlImageReceived (AsyncUrl*, const juce::Image& image) override { images.push_back (image); }
+        std::vector<juce::Image> images;
+    };
+
+    juce::Image picture (juce::Image::ARGB, 4, 3, true);
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, png));
+    const std::string pngBytes (static_cast<const char*> (png.getData()), png.getDataSize());
+    const auto pngFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("picture.png");
+    ASSERT_TRUE (pngFile.replaceWithData (png.getData(), png.getDataSize()));
+
+    struct Case
+    {
+        const char* name;
+        std::string body;  // served over HTTP; empty: the local file
+        bool valid;
+    };
+    for (const auto& c : { Case { "png over http", pngBytes, true }, Case { "local png file", "", true },
+                           Case { "four bytes", pngBytes.substr (0, 4), false },
+                           Case { "not an image", std::string (100, 'x'), false } })
+    {
+        SCOPED_TRACE (c.name);
+        LoopbackHttpServer server ([&c] (const Connection& conn, const std::string&) { conn.respond (200, c.body); });
+        ImageRecorder images;
+        AsyncUrl fetcher;
+        fetcher.addListener (&images);
+        const auto address = c.body.empty() ? juce::URL (pngFile) : juce::URL (juce::String (server.baseAddress()) + "picture.png");
+        ASSERT_TRUE (fetcher.start (address, AsyncUrl::imageMode));
+        ASSERT_TRUE (vqx::test::pumpMessagesUntil ([&] { return ! images.images.empty(); }));
+        fetcher.waitForThreadToExit (-1);
+
+        ASSERT_EQ (images.images.size(), 1u);
+        EXPECT_EQ (images.images[0].isValid(), c.valid);
+        if (c.valid)
+        {
+            EXPECT_EQ (images.images[0].getBounds(), picture.getBounds());
+        }
+    }
+}

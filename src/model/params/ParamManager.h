@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -108,7 +109,8 @@ public:
     ParamSnapshot stateB;
     bool bActive = false;
     bool linked = true;
-    bool namesChanged = false;
+    // Raised by the store, taken by the editor's frame without the store mutex.
+    std::atomic<bool> namesChanged { false };
     bool selectionChanged = true;
 
 private:

@@ -79,6 +79,9 @@ public:
     // End of a frame: clears the updated bit and raises the request flag.
     void requestValue (int id) noexcept;
 
+    // End of the editor base's frame: every served bit in one atomic clear.
+    void clearServedBits() noexcept { updatedFlags.store (0, std::memory_order_release); }
+
     // With a peer: sends "req0" for the raised ids and stores the values of
     // every "rep0" reply waiting in the link.
     void exchangeWithRemote();

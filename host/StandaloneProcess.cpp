@@ -1,0 +1,133 @@
+#include "StandaloneProcess.h"
+
+#include <juce_core/juce_core.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace vqx::host
+{
+std::unique_ptr<StandaloneProcess> StandaloneProcess::start (const std::string& executable, const std::string& home,
+                                                             std::string& error)
+{
+    const juce::File homeFolder (juce::String::fromUTF8 (home.c_str()));
+    if (! homeFolder.createDirectory())
+    {
+        error = "cannot create " + home;
+        return nullptr;
+    }
+    const auto logPath = homeFolder.getChildFile ("standalone.log").getFullPathName().toStdString();
+
+    // This process's environment with the home folder replaced.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp (*e, "HOME=", 5) != 0)
+            env.emplace_back (*e);
+    env.push_back ("HOME=" + home);
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back (e.data());
+    envp.push_back (nullptr);
+
+    std::string program = executable;
+    char* argv[] = { program.data(), nullptr };
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+
+    pid_t pid = -1;
+    const int rc = posix_spawn (&pid, executable.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy (&actions);
+    if (rc != 0)
+    {
+        error = "cannot start " + executable + ": " + std::strerror (rc);
+        return nullptr;
+    }
+    return std::unique_ptr<StandaloneProcess> (new StandaloneProcess ((int) pid, logPath));
+}
+
+StandaloneProcess::~StandaloneProcess()
+{
+    if (pid > 0)
+        stop();
+}
+
+bool StandaloneProcess::isRunning()
+{
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    const auto result = ::waitpid (pid, &status, WNOHANG);
+    if (result == 0)
+        return true;
+    exitStatus = result == pid && WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    pid = -1;
+    return false;
+}
+
+bool StandaloneProcess::waitForWindow (const std::string& title, int limitMilliseconds)
+{
+    Session::pumpUntil (
+        [&] {
+            if (! isRunning())
+                return true;
+            for (const auto& w : screen::findWindows (title))
+                if (! w.bounds.isEmpty())
+                    window = w.id;
+            return window != 0;
+        },
+        limitMilliseconds);
+    return window != 0;
+}
+
+screen::Rect StandaloneProcess::getWindowBounds() const { return window != 0 ? screen::getWindowBounds (window) : screen::Rect(); }
+
+screen::Rect StandaloneProcess::getEditorBounds (int editorWidth, int editorHeight) const
+{
+    const auto w = getWindowBounds();
+    const int border = (w.width - editorWidth) / 2;
+    return { w.x + border, w.y + w.height - editorHeight - border, editorWidth, editorHeight };
+}
+
+screen::Pixels StandaloneProcess::captureWindow() const
+{
+    const auto area = getWindowBounds();
+    return area.isEmpty() ? screen::Pixels() : screen::capture (area);
+}
+
+bool StandaloneProcess::waitUntilStill (int limitMilliseconds) const
+{
+    return host::waitUntilStill ([this] { return getWindowBounds(); }, limitMilliseconds);
+}
+
+std::string StandaloneProcess::getLog() const
+{
+    return juce::File (juce::String::fromUTF8 (logPath.c_str())).loadFileAsString().toStdString();
+}
+
+int StandaloneProcess::stop (int limitMilliseconds)
+{
+    if (pid > 0)
+    {
+        ::kill (pid, SIGINT);
+        Session::pumpUntil ([this] { return ! isRunning(); }, limitMilliseconds);
+        if (pid > 0)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+            pid = -1;
+            exitStatus = -1;
+        }
+    }
+    window = 0;
+    return exitStatus;
+}
+} // namespace vqx::host

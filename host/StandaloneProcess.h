@@ -1,0 +1,56 @@
+#pragma once
+
+// The Standalone program as a user starts it: a child process on this
+// display with a home folder of its own, found on screen by its window name.
+
+#include "PluginHost.h"
+
+#include <memory>
+#include <string>
+
+namespace vqx::host
+{
+class StandaloneProcess
+{
+public:
+    // Starts `executable` with HOME set to `home` (created when missing);
+    // its output goes to home/standalone.log. Null and a message in `error`
+    // when it cannot be started.
+    static std::unique_ptr<StandaloneProcess> start (const std::string& executable, const std::string& home,
+                                                     std::string& error);
+    ~StandaloneProcess(); // stops it when still running
+    StandaloneProcess (const StandaloneProcess&) = delete;
+    StandaloneProcess& operator= (const StandaloneProcess&) = delete;
+
+    // Waits until a window named `title` of this display is shown; false when
+    // the program ended or the limit passed first.
+    bool waitForWindow (const std::string& title, int limitMilliseconds = 15000);
+    screen::WindowId getWindow() const { return window; }
+    // The window's area on screen (the program draws its own title bar inside).
+    screen::Rect getWindowBounds() const;
+    // The editor's area inside the window: the program's title bar and its
+    // notice strip above it, equal thin borders on the other three sides.
+    screen::Rect getEditorBounds (int editorWidth, int editorHeight) const;
+    UserInput windowInput() const { return UserInput (getWindowBounds()); }
+    UserInput editorInput (int editorWidth, int editorHeight) const
+    {
+        return UserInput (getEditorBounds (editorWidth, editorHeight));
+    }
+    screen::Pixels captureWindow() const;
+    bool waitUntilStill (int limitMilliseconds = 5000) const;
+
+    bool isRunning();
+    std::string getLog() const;
+    // Asks it to quit as a terminal does (interrupt), then waits: its exit
+    // status, or -1 when it had to be killed or ended on a signal.
+    int stop (int limitMilliseconds = 10000);
+
+private:
+    StandaloneProcess (int processId, std::string log) : pid (processId), logPath (std::move (log)) {}
+
+    int pid = -1;
+    int exitStatus = -1;
+    std::string logPath;
+    screen::WindowId window = 0;
+};
+} // namespace vqx::host

@@ -1,0 +1,27 @@
+# Runs the artwork generator twice into fresh folders and fails unless both
+# runs wrote the same files with the same bytes.
+file(REMOVE_RECURSE "${WORK_DIR}")
+foreach(run first second)
+    execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}/${run}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the ${run} generator run failed: ${status}")
+    endif()
+endforeach()
+
+file(GLOB first RELATIVE "${WORK_DIR}/first" "${WORK_DIR}/first/*")
+file(GLOB second RELATIVE "${WORK_DIR}/second" "${WORK_DIR}/second/*")
+list(LENGTH first count)
+if(NOT count EQUAL EXPECTED_FILES)
+    message(FATAL_ERROR "expected ${EXPECTED_FILES} files, the generator wrote ${count}")
+endif()
+if(NOT first STREQUAL second)
+    message(FATAL_ERROR "the two runs wrote different file sets")
+endif()
+foreach(name IN LISTS first)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/first/${name}" "${WORK_DIR}/second/${name}"
+        RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+        message(FATAL_ERROR "${name} differs between two runs")
+    endif()
+endforeach()
+message(STATUS "${count} files, byte-identical in both runs")

@@ -1,0 +1,8 @@
+#include "lookandfeel/LookAndFeelToolbarAB.h"
+
+void LookAndFeelToolbarAB::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool,
+                                             bool shouldDrawButtonAsDown)
+{
+    const ToggleFrame frame (*this, g, button, shouldDrawButtonAsDown);
+    drawStateLetters (g, button, frame.yIndent, StateLetter::a);
+}

@@ -1,0 +1,169 @@
+#include "editor/help/HelpTipLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A 200 × 100 description at scale 1 gives a 218 × 147 body; the gap is 14.
+HelpTipGeometry geometryFor (juce::Rectangle<int> target, int side)
+{
+    HelpTipGeometry g;
+    g.targetArea = target;
+    g.side = side;
+    g.maxWidth = 300;
+    g.scale = 1.0f;
+    g.editorWidth = 200;
+    g.editorHeight = 100;
+    g.topLevel = { 0, 0, 1000, 800 };
+    g.userAreas = { juce::Rectangle<int> (0, 0, 1920, 1080) };
+    return g;
+}
+} // namespace
+
+TEST (HelpTipLayout, SidesFlipsAndShiftsOnOneScreen)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> target;
+        int side;
+        juce::Point<int> position, arrowOffset;
+    };
+
+    const Case cases[] = {
+        { "below", { 400, 300, 40, 20 }, 0, { 311, 334 }, {} },
+        { "left", { 400, 300, 40, 20 }, 1, { 168, 237 }, {} },
+        { "above", { 400, 300, 40, 20 }, 2, { 311, 140 }, {} },
+        { "right", { 400, 300, 40, 20 }, 3, { 454, 237 }, {} },
+        { "below the centre", { 400, 300, 40, 20 }, 4, { 311, 324 }, {} },
+        { "unknown side", { 400, 300, 40, 20 }, 7, { 0, 0 }, {} },
+        // Below the screen: above instead, no vertical shift for side 0.
+        { "below, off the bottom", { 400, 1000, 40, 20 }, 0, { 311, 840 }, { 0, -101 } },
+        // Off the bottom and the right: above, pulled left by what sticks out.
+        { "below, off bottom and right", { 1880, 1000, 40, 20 }, 0, { 1702, 840 }, { -89, -101 } },
+        { "below, off the right only", { 1880, 300, 40, 20 }, 0, { 1702, 334 }, { -89, 0 } },
+        { "above, off the top", { 400, 50, 40, 20 }, 2, { 311, 194 }, { 0, 110 } },
+        { "above, off the right only", { 1880, 300, 40, 20 }, 2, { 1702, 140 }, { -89, 0 } },
+        { "left, off the left", { 100, 300, 40, 20 }, 1, { 286, 237 }, { 132, 0 } },
+        { "left, off the bottom", { 400, 1040, 40, 20 }, 1, { 168, 933 }, { 0, -44 } },
+        { "right, off the right", { 1800, 300, 40, 20 }, 3, { 1416, 237 }, { -152, 0 } },
+        { "below the centre never moves", { 400, 1000, 40, 20 }, 4, { 311, 1024 }, { 0, -91 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto placed = placeHelpTip (geometryFor (c.target, c.side));
+        EXPECT_EQ (placed.body, juce::Rectangle<int> (c.position.x, c.position.y, 218, 147)) << c.what;
+        EXPECT_EQ (placed.arrowOffset, c.arrowOffset) << c.what;
+    }
+}
+
+TEST (HelpTipLayout, AutomaticSideFollowsTheRegionsPlaceInTheEditor)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> target;
+        juce::Point<int> position;
+    };
+
+    // The editor is 1000 × 800; the middle band runs from x = 180 to 820.
+    const Case cases[] = {
+        { "upper middle: above", { 400, 300, 40, 20 }, { 311, 140 } },
+        { "lower middle: below", { 400, 500, 40, 20 }, { 311, 534 } },
+        { "band starts at 180", { 180, 300, 40, 20 }, { 91, 140 } },
+        { "left of the band: left", { 179, 300, 40, 20 }, { -53, 237 } },
+        { "band ends at 820", { 820, 500, 40, 20 }, { 731, 534 } },
+        { "right of the band: right", { 821, 500, 40, 20 }, { 875, 437 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto g = geometryFor (c.target, -1);
+        g.userAreas = {}; // no screen known: nothing flips
+        EXPECT_EQ (placeHelpTip (g).body.getPosition(), c.position) << c.what;
+    }
+}
+
+TEST (HelpTipLayout, ScreensAreCheckedInScreenCoordinatesAndOwnerCoordinatesReturned)
+{
+    // The editor sits at (1000, 500) on the screen.
+    auto g = geometryFor ({ 400, 300, 40, 20 }, 0);
+    g.ownerOnScreen = { 1000, 500 };
+    EXPECT_EQ (placeHelpTip (g).body.getPosition(), juce::Point<int> (311, 334));
+
+    g.targetArea = { 400, 450, 40, 20 }; // 984 + 147 passes the bottom at 1080
+    EXPECT_EQ (placeHelpTip (g).body.getPosition(), juce::Point<int> (311, 290));
+    EXPECT_EQ (placeHelpTip (g).arrowOffset, juce::Point<int> (0, -51));
+}
+
+TEST (HelpTipLayout, SeveralScreens)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Array<juce::Rectangle<int>> screens;
+        juce::Rectangle<int> target;
+        juce::Point<int> position, arrowOffset;
+    };
+
+    const juce::Array<juce::Rectangle<int>> sideBySide { juce::Rectangle<int> (0, 0, 1920, 1080),
+                                                          juce::Rectangle<int> (1920, 0, 1280, 1024) };
+    const Case cases[] = {
+        { "no screen known: kept", {}, { 400, 1000, 40, 20 }, { 311, 1034 }, {} },
+        { "across both screens, inside their union", sideBySide, { 1880, 300, 40, 20 }, { 1791, 334 }, {} },
+        // Side by side, no body lies horizontally within both screens, so outside their
+        // union it never counts as fitting sideways; the shift comes from the screen it touches.
+        { "below the shorter screen", sideBySide, { 2500, 900, 40, 20 }, { 2411, 740 }, { 0, -57 } },
+        { "below the first screen, left part", sideBySide, { 400, 1000, 40, 20 }, { 311, 840 }, { 0, -101 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto g = geometryFor (c.target, 0);
+        g.userAreas = c.screens;
+        const auto placed = placeHelpTip (g);
+        EXPECT_EQ (placed.body.getPosition(), c.position) << c.what;
+        EXPECT_EQ (placed.arrowOffset, c.arrowOffset) << c.what;
+    }
+}
+
+TEST (HelpTipLayout, BodyWidthRunsFrom180ToMaxWidthScaled)
+{
+    struct Case
+    {
+        float scale;
+        int editorWidth, editorHeight, maxWidth;
+        int width, height;
+        juce::Point<int> editorPosition;
+    };
+
+    const Case cases[] = {
+        { 1.0f, 50, 40, 250, 180, 87, { 23, 52 } },
+        { 1.0f, 1000, 40, 250, 250, 87, { 23, 52 } },
+        { 1.0f, 200, 40, 250, 218, 87, { 23, 52 } },
+        { 1.0f, 1000, 40, 360, 360, 87, { 23, 52 } },
+        { 1.25f, 50, 40, 250, 225, 98, { 29, 66 } },
+        { 1.25f, 1000, 40, 299, 374, 98, { 29, 66 } },
+        { 1.5f, 50, 40, 250, 270, 112, { 35, 78 } },
+        { 1.5f, 1000, 40, 299, 449, 112, { 35, 78 } },
+        { 1.5f, 1000, 40, 360, 540, 112, { 35, 78 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto g = geometryFor ({ 400, 300, 40, 20 }, 0);
+        g.scale = c.scale;
+        g.editorWidth = c.editorWidth;
+        g.editorHeight = c.editorHeight;
+        g.maxWidth = c.maxWidth;
+        const auto placed = placeHelpTip (g);
+        EXPECT_EQ (placed.body.getWidth(), c.width) << c.scale << " " << c.editorWidth;
+        EXPECT_EQ (placed.body.getHeight(), c.height) << c.scale;
+        EXPECT_EQ (placed.editorPosition, c.editorPosition) << c.scale;
+    }
+
+    EXPECT_EQ (helpWindowMargin (1.0f), 14);
+    EXPECT_EQ (helpWindowMargin (1.25f), 18);
+    EXPECT_EQ (helpWindowMargin (1.5f), 21);
+}

@@ -1,0 +1,285 @@
+#include "LocalDataTestSupport.h"
+
+using namespace vqx::test;
+using Kind = ScriptedUserPrompts::Kind;
+
+namespace
+{
+// The data as an export should carry it: every file, links left out.
+Snapshot withoutLinks (Snapshot s)
+{
+    s.erase ("link.conf");
+    return s;
+}
+
+// Sets the declared size of the archive's first central entry.
+void declareSize (const juce::File& zipFile, juce::uint32 size)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (zipFile.loadFileAsData (data));
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    for (size_t i = 0; i + 46 < data.getSize(); ++i)
+    {
+        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x02014b50)
+        {
+            juce::ByteOrder::littleEndianInt (bytes + i + 24);
+            for (int b = 0; b < 4; ++b)
+                bytes[i + 24 + static_cast<size_t> (b)] = static_cast<juce::uint8> (size >> (8 * b));
+            ASSERT_TRUE (zipFile.replaceWithData (data.getData(), data.getSize()));
+            return;
+        }
+    }
+    FAIL() << "no central entry";
+}
+} // namespace
+
+TEST_F (LocalDataFixture, ExportStoresEveryFileUnderItsRelativePathAndLeavesLinksOut)
+{
+    auto manager = makeManager();
+    const auto target = work.getChildFile ("package.zip");
+    manager.exportLocalData();
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].kind, Kind::saveFile);
+    EXPECT_EQ (prompts.shown[0].box.title, "File to be exported");
+    EXPECT_EQ (prompts.shown[0].box.message, "*.zip");
+    prompts.choose (target);
+
+    ASSERT_EQ (prompts.shown.size(), 2u);
+    EXPECT_EQ (prompts.shown[1].box.title, "Local data export complete");
+    EXPECT_EQ (prompts.shown[1].box.message, "The local data package has been exported.");
+    EXPECT_EQ (zipEntryNames (target), juce::StringArray (".hidden", "VQX Gravik.conf", "a/b.xml", "global.conf"));
+
+    // Stored, not deflated: the repetitive file's bytes stand in the archive as they are.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (target.loadFileAsData (bytes));
+    const std::string raw (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    EXPECT_NE (raw.find (std::string (2000, 'x')), std::string::npos);
+    EXPECT_EQ (work.getNumberOfChildFiles (juce::File::findFiles), 2);  // outside.txt and the package
+}
+
+TEST_F (LocalDataFixture, ExportThenImportRestoresTheFilesByteForByte)
+{
+    const auto before = snapshot (folder);
+    auto manager = makeManager();
+    const auto target = work.getChildFile ("package.zip");
+    ASSERT_TRUE (manager.writePackage (target));
+
+    writeFile (folder.getChildFile ("global.conf"), "<changed/>");
+    writeFile (folder.getChildFile ("new.conf"), "new");
+    folder.getChildFile ("a/b.xml").deleteFile();
+
+    manager.importLocalData();
+    prompts.choose (target);
+    ASSERT_EQ (prompts.shown.size(), 2u);
+    EXPECT_EQ (prompts.shown[1].box.title, "Local data import complete");
+
+    EXPECT_EQ (snapshot (folder), withoutLinks (before));
+    EXPECT_FALSE (LocalDataManager::stagingFolder().exists());
+    // The replaced data went to the backup first.
+    EXPECT_EQ (snapshot (LocalDataManager::backupFolder())["new.conf"], "new");
+}
+
+TEST_F (LocalDataFixture, AnExportTargetInsideTheFolderIsNotPackedIntoItself)
+{
+    const auto target = folder.getChildFile ("exports/package.zip");
+    writeFile (target, "an older package");
+    auto manager = makeManager();
+    ASSERT_TRUE (manager.writePackage (target));
+
+    EXPECT_FALSE (zipEntryNames (target).contains ("exports/package.zip"));
+    EXPECT_TRUE (zipEntryNames (target).contains ("global.conf"));
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto linkFolder = work.getChildFile ("with-link");
+    writeFile (linkFolder.getChildFile ("global.conf"), "<global/>");
+    ASSERT_TRUE (home.getChildFile ("work/outside.txt").createSymbolicLink (linkFolder.getChildFile ("evil.conf"), true));
+
+    struct Case
+    {
+        const char* name;
+        std::function<juce::File()> make;
+        const char* title;
+    };
+    const juce::String unreadable ("Opening file failed"), invalid ("Invalid local data package");
+    const auto zipAt = [this] (const char* n) { return work.getChildFile (n); };
+
+    const std::vector<Case> cases = {
+        { "parent steps", [&] { return makeZip (zipAt ("1.zip"), { { "global.conf", "g" }, { "../evil.conf", "evil" } }); }, "Opening file failed" },
+        { "deep parent steps", [&] { return makeZip (zipAt ("2.zip"), { { "global.conf", "g" }, { "a/../../../evil.conf", "evil" } }); }, "Opening file failed" },
+        { "absolute path", [&] { return makeZip (zipAt ("3.zip"), { { "global.conf", "g" }, { home.getChildFile ("evil.conf").getFullPathName(), "evil" } }); }, "Opening file failed" },
+        { "home path", [&] { return makeZip (zipAt ("4.zip"), { { "global.conf", "g" }, { "~/evil.conf", "evil" } }); }, "Opening file failed" },
+        { "link entry", [&]
+          {
+              juce::ZipFile::Builder b;
+              b.addFile (linkFolder.getChildFile ("global.conf"), 0, "global.conf");
+              b.addFile (linkFolder.getChildFile ("evil.conf"), 0, "evil.conf");
+              const auto f = zipAt ("5.zip");
+              juce::FileOutputStream out (f);
+              b.writeToStream (out, nullptr);
+              return f;
+          }, "Opening file failed" },
+        { "too many entries", [&]
+          {
+              std::vector<Entry> many { { "global.conf", "g" } };
+              for (int i = 0; i < 20000; ++i)
+                  many.push_back ({ "f/" + juce::String (i), "" });
+              return makeZip (zipAt ("6.zip"), many);
+          }, "Opening file failed" },
+        { "huge declared size", [&]
+          {
+              const auto f = makeZip (zipAt ("7.zip"), { { "global.conf", "g" } });
+              declareSize (f, 0x7fffffffu);
+              return f;
+          }, "Opening file failed" },
+        { "settings only in a sub-folder", [&] { return makeZip (zipAt ("8.zip"), { { "sub/global.conf", "g" } }); }, "Invalid local data package" },
+        { "settings as a folder", [&] { return makeZip (zipAt ("9.zip"), { { "global.conf/", "" }, { "global.conf/x", "x" } }); }, "Invalid local data package" },
+        { "not a zip", [&] { const auto f = zipAt ("10.zip"); writeFile (f, "plain text"); return f; }, "Invalid local data package" },
+        { "empty zip", [&] { return makeZip (zipAt ("11.zip"), {}); }, "Invalid local data package" },
+        { "missing file", [&] { return zipAt ("missing.zip"); }, "Invalid local data package" },
+    };
+
+    const auto before = snapshot (folder);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        prompts.reset();
+        auto manager = makeManager();
+        manager.importLocalData();
+        prompts.choose (c.make());
+
+        ASSERT_EQ (prompts.shown.size(), 2u);
+        EXPECT_EQ (prompts.shown[1].box.title, c.title);
+        EXPECT_EQ (prompts.shown[1].box.button, "Ok");
+        EXPECT_EQ (snapshot (folder), before);
+        EXPECT_FALSE (LocalDataManager::stagingFolder().exists());
+        EXPECT_FALSE (LocalDataManager::backupFolder().exists());
+        for (const auto& escaped : { home.getChildFile ("evil.conf"), home.getChildFile (".config/evil.conf"),
+                                     folder.getParentDirectory().getParentDirectory().getChildFile ("evil.conf") })
+            EXPECT_FALSE (escaped.exists()) << escaped.getFullPathName();
+    }
+    EXPECT_EQ (prompts.shown[1].box.message,
+               "The file doesn't appear to be a valid local data package. Only packages created via the export function can be imported.");
+}
+
+TEST_F (LocalDataFixture, BytesWrittenCountAgainstTheCapWhateverTheArchiveDeclares)
+{
+    const auto package = makeZip (work.getChildFile ("p.zip"), { { "global.conf", std::string (5000, 'g') } });
+    declareSize (package, 10);  // the archive understates its entry
+    LocalDataManager::Limits limits;
+    limits.maxBytes = 1000;
+    auto manager = makeManager (nullptr, limits);
+    const auto before = snapshot (folder);
+
+    EXPECT_EQ (manager.importPackage (package), LocalDataManager::ImportResult::unreadable);
+    EXPECT_EQ (snapshot (folder), before);
+    EXPECT_FALSE (LocalDataManager::stagingFolder().exists());
+}
+
+TEST_F (LocalDataFixture, AFilePlantedInAStaleStagingFolderDoesNotArrive)
+{
+    writeFile (LocalDataManager::stagingFolder().getChildFile ("planted.conf"), "planted");
+    const auto package = makeZip (work.getChildFile ("p.zip"), { { "global.conf", "<new/>" } });
+    auto manager = makeManager();
+
+    EXPECT_EQ (manager.importPackage (package), LocalDataManager::ImportResult::imported);
+    EXPECT_EQ (snapshot (folder), (Snapshot { { "global.conf", "<new/>" } }));
+    EXPECT_FALSE (LocalDataManager::stagingFolder().exists());
+}
+
+TEST_F (LocalDataFixture, BackupsMergeAndNoFolderMeansNoBackup)
+{
+    auto manager = makeManager();
+    writeFile (folder.getChildFile ("only-first.conf"), "first");
+    const auto one = makeZip (work.getChildFile ("one.zip"), { { "global.conf", "<one/>" } });
+    const auto two = makeZip (work.getChildFile ("two.zip"), { { "global.conf", "<two/>" } });
+
+    ASSERT_EQ (manager.importPackage (one), LocalDataManager::ImportResult::imported);
+    ASSERT_EQ (manager.importPackage (two), LocalDataManager::ImportResult::imported);
+    const auto backup = snapshot (LocalDataManager::backupFolder());
+    EXPECT_EQ (backup.at ("only-first.conf"), "first");   // from the first backup
+    EXPECT_EQ (backup.at ("global.conf"), "<one/>");      // overwritten by the second
+    EXPECT_EQ (backup.count ("link.conf"), 0u);
+
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (LocalDataManager::backupFolder().deleteRecursively());
+    ASSERT_EQ (manager.importPackage (two), LocalDataManager::ImportResult::imported);
+    EXPECT_FALSE (LocalDataManager::backupFolder().exists());
+    EXPECT_EQ (snapshot (folder), (Snapshot { { "global.conf", "<two/>" } }));
+}
+
+TEST_F (LocalDataFixture, AFailedReplaceKeepsOrRestoresTheOldDataAndSaysSo)
+{
+    const auto package = makeZip (work.getChildFile ("p.zip"), { { "global.conf", "<new/>" } });
+    const auto before = snapshot (folder);
+
+    struct Case
+    {
+        const char* name;
+        int failCopyAt, failRenameAt;
+    };
+    for (const auto& c : { Case { "backup copy fails midway", 2, -1 },
+                           Case { "moving the old folder aside fails", -1, 1 },
+                           Case { "moving the staged folder in fails", -1, 2 } })
+    {
+        SCOPED_TRACE (c.name);
+        files = {};
+        files.failCopyAt = c.failCopyAt;
+        files.failRenameAt = c.failRenameAt;
+        prompts.reset();
+        auto manager = makeManager();
+        manager.importLocalData();
+        prompts.choose (package);
+
+        ASSERT_EQ (prompts.shown.size(), 2u);
+        EXPECT_EQ (prompts.shown[1].box.title, "Local data import failed");
+        EXPECT_EQ (snapshot (folder), before);
+        EXPECT_FALSE (LocalDataManager::stagingFolder().exists());
+        EXPECT_EQ (folder.getParentDirectory().getNumberOfChildFiles (juce::File::findDirectories, "*.replaced*"), 0);
+    }
+}
+
+TEST_F (LocalDataFixture, AFailingExportWriteReportsAndLeavesNoFile)
+{
+    const auto target = work.getChildFile ("package.zip");
+    writeFile (target, "the user's older package");
+    files.writeLimit = 100;
+    auto manager = makeManager();
+    manager.exportLocalData();
+    prompts.choose (target);
+
+    ASSERT_EQ (prompts.shown.size(), 2u);
+    EXPECT_EQ (prompts.shown[1].box.title, "Local data export failed");
+    EXPECT_EQ (target.loadFileAsString(), "the user's older package");
+    EXPECT_EQ (work.getNumberOfChildFiles (juce::File::findFiles), 2);  // outside.txt and the old package
+}
+
+TEST_F (LocalDataFixture, ExportWithoutSettingsFileAsksForNothing)
+{
+    folder.getChildFile ("global.conf").deleteFile();
+    auto manager = makeManager();
+    manager.exportLocalData();
+    ASSERT_EQ (prompts.shown.size(), 1u);
+    EXPECT_EQ (prompts.shown[0].kind, Kind::message);
+    EXPECT_EQ (prompts.shown[0].box.title, "Can't find local data");
+    EXPECT_EQ (prompts.shown[0].box.message, "Error: Invalid local data structure.");
+}
+
+TEST_F (LocalDataFixture, CancelledChoosersChangeNothing)
+{
+    const auto before = snapshot (folder);
+    auto manager = makeManager();
+    manager.importLocalData();
+    EXPECT_EQ (prompts.shown[0].box.title, "Select local data package to be imported");
+    EXPECT_EQ (prompts.shown[0].start, juce::File::getSpecialLocation (juce::File::userDesktopDirectory));
+    prompts.choose ({});
+    manager.exportLocalData();
+    prompts.choose ({});
+
+    EXPECT_EQ (prompts.shown.size(), 2u);
+    EXPECT_FALSE (prompts.hasOpenPrompt());
+    EXPECT_EQ (snapshot (folder), before);
+}
