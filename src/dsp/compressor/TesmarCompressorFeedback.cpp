@@ -300,14 +300,15 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
 
             for (int step = 0; step < kFastSteps; ++step)
             {
-                // The curve gain G, its slope and its curvature at y, and which piece
-                // of the curve y lies on.
-                double g, slope, curvature;
+                // The curve gain G = head + tail, its slope and its curvature at y, and
+                // which piece of the curve y lies on. The tail comes last; what
+                // depends on the head alone is ready before it.
+                double head, tail, slope, curvature;
                 int piece;
                 if (y <= kneeStart)
                 {
-                    g = 1.0;
-                    slope = curvature = 0.0;
+                    head = 1.0;
+                    tail = slope = curvature = 0.0;
                     piece = 0;
                 }
                 else if (y < kneeEnd)
@@ -315,7 +316,8 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                     const double d = y - kneeStart;
                     const double inverse = 1.0 / y;
                     const double part = (kneeA + kneeB * d) * (d * d * d) * inverse;
-                    g = 1.0 + part;
+                    head = 1.0;
+                    tail = part;
                     slope = ((3.0 * kneeA + 4.0 * kneeB * d) * (d * d) - part) * inverse;
                     curvature = ((6.0 * kneeA + 12.0 * kneeB * d) * d - 2.0 * slope) * inverse;
                     piece = 1;
@@ -331,9 +333,10 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                         const double u2 = u * u, u4 = u2 * u2, u8 = u4 * u4;
                         const double q = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]))
                                          + u8 * ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11]));
-                        g = anchorGain * (1.0 + u * q);
+                        head = anchorGain;
+                        tail = (anchorGain * u) * q;
                         const double inverse = inverseAnchor * (1.0 - u + u2);
-                        slope = e * g * inverse;
+                        slope = e * (head + tail) * inverse;
                         curvature = (e - 1.0) * slope * inverse;
                     }
                     else
@@ -341,15 +344,17 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                         anchor = y;
                         inverseAnchor = 1.0 / y;
                         anchorGain = c.gainAt (y);
-                        g = anchorGain;
-                        slope = e * g * inverseAnchor;
+                        head = anchorGain;
+                        tail = 0.0;
+                        slope = e * head * inverseAnchor;
                         curvature = (e - 1.0) * slope * inverseAnchor;
                     }
                 }
 
                 // One smoothing step on t = 1 - G and its slope against t.
-                const double t = 1.0 - g;
-                const double v = Dual ? t - (s + l) : t - s;
+                const double rest = 1.0 - head;
+                const double t = rest - tail;
+                const double v = (rest - (Dual ? s + l : s)) - tail;
                 double wt = 0.0, wtSlope = 0.0, wtCurve = 0.0;
                 if (v > range)
                 {
@@ -387,10 +392,12 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
 
                 // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope, so
                 // r' = 1 - x (d step/dt) G' and r'' = x ((d2 step/dt2) G'^2 - (d step/dt) G'').
-                const double residual = y - x * (1.0 - (fast + slow));
-                const double inverseDerivative = 1.0 / (1.0 - x * (fastSlope + slowSlope) * slope);
-                const double next = y - residual * inverseDerivative;
-                const double delta = next - y;
+                const double gainHere = 1.0 - (fast + slow);
+                const double loopSlope = (fastSlope + slowSlope) * slope;
+                const double residual = y - x * gainHere;
+                const double inverseDerivative = 1.0 / (1.0 - x * loopSlope);
+                const double delta = -residual * inverseDerivative;
+                const double next = y + delta;
                 // What the step leaves of the root: |r''| delta^2 / (2 r').
                 const double bend = std::abs (x * (stepCurve * slope * slope - (fastSlope + slowSlope) * curvature) * inverseDerivative);
                 const double error = 0.5 * bend * (delta * delta);
@@ -416,7 +423,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 const double dt = -slope * delta;
                 const double fastAt = fast + fastSlope * dt;
                 const double slowAt = slow + slowSlope * dt;
-                const double gainAt = 1.0 - (fastAt + slowAt);
+                const double gainAt = gainHere + loopSlope * delta;
                 if (! std::isfinite (gainAt))
                     break;
                 s = fastAt;
