@@ -356,11 +356,12 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 const double t = rest - tail;
                 const double v = (rest - (Dual ? s + l : s)) - tail;
                 double wt = 0.0, wtSlope = 0.0, wtCurve = 0.0;
+                const bool blending = v > 0.0 && v <= range;
                 if (v > range)
                 {
                     wt = 1.0;
                 }
-                else if (v > 0.0)
+                else if (blending)
                 {
                     const double v2 = v * v, v4 = v2 * v2;
                     wt = LevelSmoother::blendPolynomial (w, v);
@@ -369,25 +370,36 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                     wtCurve = v4 * v2
                               * (((ddw[0] + v * ddw[1]) + v2 * (ddw[2] + v * ddw[3])) + v4 * ((ddw[4] + v * ddw[5]) + v2 * (ddw[6] + v * ddw[7])));
                 }
-                // stepCurve: the second derivative of fast + slow against t.
-                double fast, fastSlope, slow = l, slowSlope = 0.0, stepCurve;
+                // The slopes against t: off the blend the step is linear in t and its
+                // slope a constant of the branch taken, so the Newton division need
+                // not wait for the step; the blend adds its own terms. stepCurve: the
+                // second derivative of fast + slow against t (0 off the blend).
+                double fast, fastSlope, slow = l, slowSlope = 0.0, stepCurve = 0.0;
                 if (! Dual)
                 {
                     const double release = k1 * (cp * t - s);
                     fast = s + k0 * v * wt + release * (1.0 - wt);
-                    fastSlope = k0 * (wt + v * wtSlope) + k1 * cp * (1.0 - wt) - release * wtSlope;
-                    stepCurve = k0 * (2.0 * wtSlope + v * wtCurve) - 2.0 * k1 * cp * wtSlope - release * wtCurve;
+                    fastSlope = k0 * wt + k1 * cp * (1.0 - wt);
+                    if (blending)
+                    {
+                        fastSlope += wtSlope * (k0 * v - release);
+                        stepCurve = k0 * (2.0 * wtSlope + v * wtCurve) - 2.0 * k1 * cp * wtSlope - release * wtCurve;
+                    }
                 }
                 else
                 {
                     const double bl = c1 * (t - l) * wt;
-                    const double blSlope = c1 * (wt + (t - l) * wtSlope);
                     const double toL = c2 * (shareL * t - l), toH = k1 * (shareH * t - s), attack = k0 * (share * (t - l) - s);
                     slow = l + toL * (1.0 - wt) + bl;
-                    slowSlope = c2 * shareL * (1.0 - wt) - toL * wtSlope + blSlope;
                     fast = s + toH * (1.0 - wt) + attack * wt - bl;
-                    fastSlope = k1 * shareH * (1.0 - wt) - toH * wtSlope + k0 * share * wt + attack * wtSlope - blSlope;
-                    stepCurve = 2.0 * (k0 * share - c2 * shareL - k1 * shareH) * wtSlope + (attack - toL - toH) * wtCurve;
+                    slowSlope = c2 * shareL * (1.0 - wt) + c1 * wt;
+                    fastSlope = k1 * shareH * (1.0 - wt) + (k0 * share - c1) * wt;
+                    if (blending)
+                    {
+                        slowSlope += wtSlope * (c1 * (t - l) - toL);
+                        fastSlope += wtSlope * (attack - toH - c1 * (t - l));
+                        stepCurve = 2.0 * (k0 * share - c2 * shareL - k1 * shareH) * wtSlope + (attack - toL - toH) * wtCurve;
+                    }
                 }
 
                 // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope, so
