@@ -270,6 +270,20 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
     double s = sm.state, l = sm.slowState, g1 = lastGain, g2 = previousGain;
     double anchor = p.anchorLevel, inverseAnchor = p.inverseAnchorLevel, anchorGain = p.anchorGain;
     const double* b = p.binomial;
+    // The blend weight S(v) = v^8 p(v) with its first two derivatives, inside the blend.
+    struct Blend
+    {
+        double value, slope, curve;
+    };
+    const auto blend = [&w, &dw, &ddw] (double v) noexcept -> Blend
+    {
+        const double v2 = v * v, v4 = v2 * v2;
+        const double slope = v4 * v2 * v
+                             * (((dw[0] + v * dw[1]) + v2 * (dw[2] + v * dw[3])) + v4 * ((dw[4] + v * dw[5]) + v2 * (dw[6] + v * dw[7])));
+        const double curve = v4 * v2
+                             * (((ddw[0] + v * ddw[1]) + v2 * (ddw[2] + v * ddw[3])) + v4 * ((ddw[4] + v * ddw[5]) + v2 * (ddw[6] + v * ddw[7])));
+        return { LevelSmoother::blendPolynomial (w, v), slope, curve };
+    };
     const auto store = [&]
     {
         sm.state = s;
@@ -355,59 +369,68 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 const double rest = 1.0 - head;
                 const double t = rest - tail;
                 const double v = (rest - (Dual ? s + l : s)) - tail;
-                double wt = 0.0, wtSlope = 0.0, wtCurve = 0.0;
+                // The step, its slope against t and its second derivative stepCurve.
+                // Off the blend the step is linear in t and its slope a constant of the
+                // branch, so the Newton division need not wait for the step.
                 const bool blending = v > 0.0 && v <= range;
-                if (v > range)
-                {
-                    wt = 1.0;
-                }
-                else if (blending)
-                {
-                    const double v2 = v * v, v4 = v2 * v2;
-                    wt = LevelSmoother::blendPolynomial (w, v);
-                    wtSlope = v4 * v2 * v
-                              * (((dw[0] + v * dw[1]) + v2 * (dw[2] + v * dw[3])) + v4 * ((dw[4] + v * dw[5]) + v2 * (dw[6] + v * dw[7])));
-                    wtCurve = v4 * v2
-                              * (((ddw[0] + v * ddw[1]) + v2 * (ddw[2] + v * ddw[3])) + v4 * ((ddw[4] + v * ddw[5]) + v2 * (ddw[6] + v * ddw[7])));
-                }
-                // The slopes against t: off the blend the step is linear in t and its
-                // slope a constant of the branch taken, so the Newton division need
-                // not wait for the step; the blend adds its own terms. stepCurve: the
-                // second derivative of fast + slow against t (0 off the blend).
                 double fast, fastSlope, slow = l, slowSlope = 0.0, stepCurve = 0.0;
                 if (! Dual)
                 {
-                    const double release = k1 * (cp * t - s);
-                    fast = s + k0 * v * wt + release * (1.0 - wt);
-                    fastSlope = k0 * wt + k1 * cp * (1.0 - wt);
-                    if (blending)
+                    if (v > range)
                     {
-                        fastSlope += wtSlope * (k0 * v - release);
-                        stepCurve = k0 * (2.0 * wtSlope + v * wtCurve) - 2.0 * k1 * cp * wtSlope - release * wtCurve;
+                        fast = s + k0 * v;
+                        fastSlope = k0;
                     }
+                    else if (! blending)
+                    {
+                        fast = s + k1 * (cp * t - s);
+                        fastSlope = k1 * cp;
+                    }
+                    else
+                    {
+                        const Blend wt = blend (v);
+                        const double release = k1 * (cp * t - s);
+                        fast = s + k0 * v * wt.value + release * (1.0 - wt.value);
+                        fastSlope = k0 * wt.value + k1 * cp * (1.0 - wt.value) + wt.slope * (k0 * v - release);
+                        stepCurve = k0 * (2.0 * wt.slope + v * wt.curve) - 2.0 * k1 * cp * wt.slope - release * wt.curve;
+                    }
+                }
+                else if (v > range)
+                {
+                    const double bl = c1 * (t - l);
+                    slow = l + bl;
+                    fast = s + k0 * (share * (t - l) - s) - bl;
+                    slowSlope = c1;
+                    fastSlope = k0 * share - c1;
+                }
+                else if (! blending)
+                {
+                    slow = l + c2 * (shareL * t - l);
+                    fast = s + k1 * (shareH * t - s);
+                    slowSlope = c2 * shareL;
+                    fastSlope = k1 * shareH;
                 }
                 else
                 {
-                    const double bl = c1 * (t - l) * wt;
+                    const Blend wt = blend (v);
+                    const double bl = c1 * (t - l) * wt.value;
                     const double toL = c2 * (shareL * t - l), toH = k1 * (shareH * t - s), attack = k0 * (share * (t - l) - s);
-                    slow = l + toL * (1.0 - wt) + bl;
-                    fast = s + toH * (1.0 - wt) + attack * wt - bl;
-                    slowSlope = c2 * shareL * (1.0 - wt) + c1 * wt;
-                    fastSlope = k1 * shareH * (1.0 - wt) + (k0 * share - c1) * wt;
-                    if (blending)
-                    {
-                        slowSlope += wtSlope * (c1 * (t - l) - toL);
-                        fastSlope += wtSlope * (attack - toH - c1 * (t - l));
-                        stepCurve = 2.0 * (k0 * share - c2 * shareL - k1 * shareH) * wtSlope + (attack - toL - toH) * wtCurve;
-                    }
+                    slow = l + toL * (1.0 - wt.value) + bl;
+                    fast = s + toH * (1.0 - wt.value) + attack * wt.value - bl;
+                    slowSlope = c2 * shareL * (1.0 - wt.value) + c1 * wt.value + wt.slope * (c1 * (t - l) - toL);
+                    fastSlope = k1 * shareH * (1.0 - wt.value) + (k0 * share - c1) * wt.value + wt.slope * (attack - toH - c1 * (t - l));
+                    stepCurve = 2.0 * (k0 * share - c2 * shareL - k1 * shareH) * wt.slope + (attack - toL - toH) * wt.curve;
                 }
 
                 // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope, so
                 // r' = 1 - x (d step/dt) G' and r'' = x ((d2 step/dt2) G'^2 - (d step/dt) G'').
+                // The committed gain gainHere + loopSlope delta comes as
+                // gainHere (1 + x k) - k y, k = loopSlope / r': two steps after the step.
                 const double gainHere = 1.0 - (fast + slow);
                 const double loopSlope = (fastSlope + slowSlope) * slope;
                 const double residual = y - x * gainHere;
                 const double inverseDerivative = 1.0 / (1.0 - x * loopSlope);
+                const double k = loopSlope * inverseDerivative;
                 const double delta = -residual * inverseDerivative;
                 const double next = y + delta;
                 // What the step leaves of the root: |r''| delta^2 / (2 r').
@@ -435,7 +458,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 const double dt = -slope * delta;
                 const double fastAt = fast + fastSlope * dt;
                 const double slowAt = slow + slowSlope * dt;
-                const double gainAt = gainHere + loopSlope * delta;
+                const double gainAt = gainHere * (1.0 + x * k) - k * y;
                 if (! std::isfinite (gainAt))
                     break;
                 s = fastAt;
