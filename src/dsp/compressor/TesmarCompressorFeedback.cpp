@@ -10,9 +10,9 @@ namespace
 constexpr double kProbe = 0.00000001;
 constexpr double kConverged = 0.0000001;
 constexpr int kMaxSteps = 8;
-// The series runs within 1 % of its anchor: with twelve terms its remainder stays
-// below 1e-19 for every ratio the curve takes.
-constexpr double kSeriesRange = 0.01;
+// The series runs within 3 % of its anchor: with sixteen terms its remainder stays
+// below 1e-18 for every ratio the curve takes.
+constexpr double kSeriesRange = 0.03;
 // The quick solve vouches for the loop solve's root where one Newton step of the
 // loop solve's own iteration would shrink the distance to it at least this much.
 constexpr double kSafeContraction = 0.001;
@@ -22,6 +22,15 @@ constexpr int kFastSteps = 4;
 // What a Newton step may leave of the root, relative: far below the output's
 // accuracy even where it adds up over a long attack or release.
 constexpr double kStepError = 1.0e-11;
+
+// b[0] + b[1] u + ... + b[15] u^15 in Estrin's order, which keeps the serial path short.
+inline double binomialSum (const double* b, double u, double u2) noexcept
+{
+    const double u4 = u2 * u2, u8 = u4 * u4;
+    const double low = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]));
+    const double high = ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11])) + u4 * ((b[12] + u * b[13]) + u2 * (b[14] + u * b[15]));
+    return low + u8 * high;
+}
 } // namespace
 
 // The solve's helpers sit on its serial path; inlined, the compiler can overlap them.
@@ -123,9 +132,8 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
 VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
 {
     // On the power law, (y/T)^e = (a/T)^e (1 + u)^e with u = (y - a)/a for a level a
-    // where pow ran last (y - a is exact that close). The binomial
-    // series to u^12 is exact to rounding for |u| <= 0.01, and it is much quicker
-    // than pow on the solve's serial path.
+    // where pow ran last. The binomial series to u^16 is exact to rounding for
+    // |u| <= 0.03, and it is much quicker than pow on the solve's serial path.
     const PowerGainCurve& c = powerCurve;
     if (p.usable && y > c.kneeStart && y >= c.kneeEnd && y > 0.0 && y < HUGE_VAL)
     {
@@ -133,16 +141,7 @@ VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, dou
         {
             const double u = (y - p.anchorLevel) * p.inverseAnchorLevel;
             if (std::abs (u) <= kSeriesRange)
-            {
-                // Estrin's order keeps the serial path short.
-                const double* b = p.binomial;
-                const double u2 = u * u;
-                const double u4 = u2 * u2;
-                const double u8 = u4 * u4;
-                const double q = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]))
-                                 + u8 * ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11]));
-                return p.anchorGain * (1.0 + u * q);
-            }
+                return p.anchorGain * (1.0 + u * binomialSum (p.binomial, u, u * u));
         }
         p.anchorLevel = y;
         p.inverseAnchorLevel = 1.0 / y;
@@ -344,11 +343,9 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                     const double u = (y - anchor) * inverseAnchor;
                     if (anchor > 0.0 && std::abs (u) <= kSeriesRange)
                     {
-                        const double u2 = u * u, u4 = u2 * u2, u8 = u4 * u4;
-                        const double q = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]))
-                                         + u8 * ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11]));
+                        const double u2 = u * u;
                         head = anchorGain;
-                        tail = (anchorGain * u) * q;
+                        tail = (anchorGain * u) * binomialSum (b, u, u2);
                         const double inverse = inverseAnchor * (1.0 - u + u2);
                         slope = e * (head + tail) * inverse;
                         curvature = (e - 1.0) * slope * inverse;

@@ -37,7 +37,7 @@ private:
     // (1 + u)^e, e = 1 - ratio, and that level with its gain.
     struct PowerSeries
     {
-        static constexpr int terms = 12;
+        static constexpr int terms = 16;
         bool usable = false;
         double binomial[terms] {};
         double anchorLevel = 0.0; // 0: none yet
