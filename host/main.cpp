@@ -2,6 +2,7 @@
 // time the whole plug-in on stereo noise.
 #include "PluginHost.h"
 #include "ProductSettings.h"
+#include "../bench/BenchSignal.h"
 
 #include <chrono>
 #include <cstdio>
@@ -117,13 +118,13 @@ int main (int argc, char** argv)
         plugin->setLayout (2, false);
         plugin->prepare (rate, block);
 
+        // The engine benchmark's signal, so that the two figures compare.
         const int total = (int) (seconds * rate);
+        const auto pink = vqx::bench::pinkNoiseStereo ((size_t) total);
         std::vector<std::vector<float>> audio (2, std::vector<float> ((size_t) total));
-        std::mt19937 rng (1);
-        std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-        for (auto& ch : audio)
-            for (auto& s : ch)
-                s = noise (rng);
+        for (size_t i = 0; i < (size_t) total; ++i)
+            for (size_t c = 0; c < 2; ++c)
+                audio[c][i] = pink[2 * i + c];
 
         const auto start = std::chrono::steady_clock::now();
         for (int pos = 0; pos + block <= total; pos += block)

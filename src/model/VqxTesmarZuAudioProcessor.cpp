@@ -374,17 +374,23 @@ void VqxTesmarZuAudioProcessor::processStereo (juce::AudioBuffer<double>& input,
     if (input.getNumChannels() < 1 || output.getNumChannels() < 1)
         return;
 
+    // Interleaves and guards in one pass: the test of a chunk is a plain or over its
+    // samples, which the compiler turns into vector compares.
     const auto fill = [] (StereoBlock& block, const juce::AudioBuffer<double>& source, int pos, int n) {
-        std::fill (std::begin (block.frames), std::end (block.frames), 0.0);
+        std::fill (block.frames + 2 * n, std::end (block.frames), 0.0);
         block.count = n;
         const double* left = source.getReadPointer (0, pos);
         const double* right = source.getNumChannels() >= 2 ? source.getReadPointer (1, pos) : left;
+        bool bad = false;
         for (int i = 0; i < n; ++i)
         {
-            block.frames[2 * i] = left[i];
-            block.frames[2 * i + 1] = right[i];
+            const double l = left[i], r = right[i];
+            block.frames[2 * i] = l;
+            block.frames[2 * i + 1] = r;
+            bad |= isBadSample (l) | isBadSample (r);
         }
-        guardInput (block.frames, 2 * n);
+        if (bad)
+            std::fill (block.frames, block.frames + 2 * n, 0.0);
     };
 
     const bool useSide = sideChain != nullptr && sideChain->getNumChannels() > 0;

@@ -10,6 +10,27 @@ namespace
 constexpr double kProbe = 0.00000001;
 constexpr double kConverged = 0.0000001;
 constexpr int kMaxSteps = 8;
+// The series runs within 3 % of its anchor: with sixteen terms its remainder stays
+// below 1e-18 for every ratio the curve takes.
+constexpr double kSeriesRange = 0.03;
+// The quick solve vouches for the loop solve's root where one Newton step of the
+// loop solve's own iteration would shrink the distance to it at least this much.
+constexpr double kSafeContraction = 0.001;
+// Detector levels from here on (+40 dBFS) always take the loop solve.
+constexpr double kFastLevelLimit = 100.0;
+constexpr int kFastSteps = 4;
+// What a Newton step may leave of the root, relative: far below the output's
+// accuracy even where it adds up over a long attack or release.
+constexpr double kStepError = 1.0e-11;
+
+// b[0] + b[1] u + ... + b[15] u^15 in Estrin's order, which keeps the serial path short.
+inline double binomialSum (const double* b, double u, double u2) noexcept
+{
+    const double u4 = u2 * u2, u8 = u4 * u4;
+    const double low = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]));
+    const double high = ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11])) + u4 * ((b[12] + u * b[13]) + u2 * (b[14] + u * b[15]));
+    return low + u8 * high;
+}
 } // namespace
 
 // The solve's helpers sit on its serial path; inlined, the compiler can overlap them.
@@ -37,6 +58,7 @@ void TesmarCompressorFeedback::reset()
 {
     TesmarCompressor::reset();
     lastGain = 1.0;
+    previousGain = 1.0;
     powerSeries.anchorLevel = 0.0;
 }
 
@@ -44,7 +66,10 @@ void TesmarCompressorFeedback::copyStateFrom (const TesmarCompressor& other)
 {
     TesmarCompressor::copyStateFrom (other);
     if (const auto* feedback = dynamic_cast<const TesmarCompressorFeedback*> (&other))
+    {
         lastGain = feedback->lastGain;
+        previousGain = feedback->previousGain;
+    }
 }
 
 VQX_SOLVE_INLINE TesmarCompressorFeedback::Step TesmarCompressorFeedback::stepFromCurve (bool forceAttack, double curve) const noexcept
@@ -85,7 +110,7 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
     PowerSeries& p = powerSeries;
     const PowerGainCurve& c = powerCurve;
     const double e = 1.0 - c.ratio;
-    p.usable = curveKind == 0 && std::abs (e) <= 11.0;
+    p.usable = curveKind == 0 && std::abs (e) <= 11.0 && c.threshold > 0.0;
     double b = 1.0;
     for (int k = 1; k <= PowerSeries::terms; ++k)
     {
@@ -107,23 +132,16 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
 VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
 {
     // On the power law, (y/T)^e = (a/T)^e (1 + u)^e with u = (y - a)/a for a level a
-    // where pow ran last (y - a is exact that close). For |u| <= 1e-3 the binomial
-    // series to u^6 is exact to rounding (the next term stays below 1e-17 for
-    // ratios up to 12), and it is much quicker than pow on the solve's serial path.
+    // where pow ran last. The binomial series to u^16 is exact to rounding for
+    // |u| <= 0.03, and it is much quicker than pow on the solve's serial path.
     const PowerGainCurve& c = powerCurve;
     if (p.usable && y > c.kneeStart && y >= c.kneeEnd && y > 0.0 && y < HUGE_VAL)
     {
         if (p.anchorLevel > 0.0)
         {
             const double u = (y - p.anchorLevel) * p.inverseAnchorLevel;
-            if (std::abs (u) <= 1.0e-3)
-            {
-                // Estrin's order keeps the serial path short.
-                const double* b = p.binomial;
-                const double u2 = u * u;
-                const double q = (b[0] + u * b[1]) + u2 * ((b[2] + u * b[3]) + u2 * (b[4] + u * b[5]));
-                return p.anchorGain * (1.0 + u * q);
-            }
+            if (std::abs (u) <= kSeriesRange)
+                return p.anchorGain * (1.0 + u * binomialSum (p.binomial, u, u * u));
         }
         p.anchorLevel = y;
         p.inverseAnchorLevel = 1.0 / y;
@@ -219,8 +237,253 @@ double TesmarCompressorFeedback::solve (double x, PowerSeries& series) noexcept
     if (dualRelease)
         gainSmoother.slowState = step.slowState;
 
+    previousGain = lastGain;
     lastGain = step.gain < kMinGain ? kMinGain : step.gain;
     return lastGain;
+}
+
+template <bool Dual>
+void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int n) noexcept
+{
+    // Everything the samples share sits in registers; the loop solve runs, out of
+    // line, only for the samples the quick solve cannot vouch for.
+    LevelSmoother& sm = gainSmoother;
+    PowerSeries& p = powerSeries;
+    const PowerGainCurve& c = powerCurve;
+    const double k0 = sm.attackCoefficient, k1 = sm.releaseCoefficient, cp = sm.fallInputGain;
+    const double c1 = sm.slowAttackCoefficient, c2 = sm.slowReleaseCoefficient, share = sm.fastShare;
+    const double range = sm.blendRange;
+    double w[8], dw[8], ddw[8];
+    for (int k = 0; k < 8; ++k)
+    {
+        w[k] = sm.blendCoefficients[k];
+        dw[k] = (k + 8) * w[k];
+        ddw[k] = (k + 7) * dw[k];
+    }
+    const double e = 1.0 - c.ratio;
+    const double kneeStart = c.kneeStart, kneeEnd = c.kneeEnd, kneeA = c.kneeA, kneeB = c.kneeB;
+    // Dual release: the release targets are fixed shares of t.
+    const double toSlow = cp * k1 / (c2 + k1), toFast = cp * c2 / (c2 + k1);
+    const bool releaseTargets = cp != 0.0;
+
+    double s = sm.state, l = sm.slowState, g1 = lastGain, g2 = previousGain;
+    double anchor = p.anchorLevel, inverseAnchor = p.inverseAnchorLevel, anchorGain = p.anchorGain;
+    const double* b = p.binomial;
+    // The blend weight S(v) = v^8 p(v) with its first two derivatives, inside the blend.
+    struct Blend
+    {
+        double value, slope, curve;
+    };
+    const auto blend = [&w, &dw, &ddw] (double v) noexcept -> Blend
+    {
+        const double v2 = v * v, v4 = v2 * v2;
+        const double slope = v4 * v2 * v
+                             * (((dw[0] + v * dw[1]) + v2 * (dw[2] + v * dw[3])) + v4 * ((dw[4] + v * dw[5]) + v2 * (dw[6] + v * dw[7])));
+        const double curve = v4 * v2
+                             * (((ddw[0] + v * ddw[1]) + v2 * (ddw[2] + v * ddw[3])) + v4 * ((ddw[4] + v * ddw[5]) + v2 * (ddw[6] + v * ddw[7])));
+        return { LevelSmoother::blendPolynomial (w, v), slope, curve };
+    };
+    const auto store = [&]
+    {
+        sm.state = s;
+        sm.slowState = l;
+        lastGain = g1;
+        previousGain = g2;
+        p.anchorLevel = anchor;
+        p.inverseAnchorLevel = inverseAnchor;
+        p.anchorGain = anchorGain;
+    };
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = level[i];
+        bool solved = false;
+        if (x > 0.0 && x < kFastLevelLimit)
+        {
+            const double y0 = g1 * x;
+            double y = x * (g1 + (g1 - g2));
+            if (! (y > 0.0))
+                y = y0;
+            double shareL = 0.0, shareH = 0.0;
+            if (Dual && releaseTargets && s + l != 0.0)
+            {
+                shareL = toSlow;
+                shareH = toFast;
+            }
+
+            for (int step = 0; step < kFastSteps; ++step)
+            {
+                // The curve gain G = head + tail, its slope and its curvature at y, and
+                // which piece of the curve y lies on. The tail comes last; what
+                // depends on the head alone is ready before it.
+                double head, tail, slope, curvature;
+                int piece;
+                if (y <= kneeStart)
+                {
+                    head = 1.0;
+                    tail = slope = curvature = 0.0;
+                    piece = 0;
+                }
+                else if (y < kneeEnd)
+                {
+                    const double d = y - kneeStart;
+                    const double inverse = 1.0 / y;
+                    const double part = (kneeA + kneeB * d) * (d * d * d) * inverse;
+                    head = 1.0;
+                    tail = part;
+                    slope = ((3.0 * kneeA + 4.0 * kneeB * d) * (d * d) - part) * inverse;
+                    curvature = ((6.0 * kneeA + 12.0 * kneeB * d) * d - 2.0 * slope) * inverse;
+                    piece = 1;
+                }
+                else
+                {
+                    // The series of (1 + u)^e about the anchor (see curveNear); 1/y as
+                    // (1 - u + u^2) / anchor, close enough for the slopes.
+                    piece = 2;
+                    const double u = (y - anchor) * inverseAnchor;
+                    if (anchor > 0.0 && std::abs (u) <= kSeriesRange)
+                    {
+                        const double u2 = u * u;
+                        head = anchorGain;
+                        tail = (anchorGain * u) * binomialSum (b, u, u2);
+                        const double inverse = inverseAnchor * (1.0 - u + u2);
+                        slope = e * (head + tail) * inverse;
+                        curvature = (e - 1.0) * slope * inverse;
+                    }
+                    else
+                    {
+                        anchor = y;
+                        inverseAnchor = 1.0 / y;
+                        anchorGain = c.gainAt (y);
+                        head = anchorGain;
+                        tail = 0.0;
+                        slope = e * head * inverseAnchor;
+                        curvature = (e - 1.0) * slope * inverseAnchor;
+                    }
+                }
+
+                // One smoothing step on t = 1 - G and its slope against t.
+                const double rest = 1.0 - head;
+                const double t = rest - tail;
+                const double v = (rest - (Dual ? s + l : s)) - tail;
+                // The step, its slope against t and its second derivative stepCurve.
+                // Off the blend the step is linear in t and its slope a constant of the
+                // branch, so the Newton division need not wait for the step.
+                const bool blending = v > 0.0 && v <= range;
+                double fast, fastSlope, slow = l, slowSlope = 0.0, stepCurve = 0.0;
+                if (! Dual)
+                {
+                    if (v > range)
+                    {
+                        fast = s + k0 * v;
+                        fastSlope = k0;
+                    }
+                    else if (! blending)
+                    {
+                        fast = s + k1 * (cp * t - s);
+                        fastSlope = k1 * cp;
+                    }
+                    else
+                    {
+                        const Blend wt = blend (v);
+                        const double release = k1 * (cp * t - s);
+                        fast = s + k0 * v * wt.value + release * (1.0 - wt.value);
+                        fastSlope = k0 * wt.value + k1 * cp * (1.0 - wt.value) + wt.slope * (k0 * v - release);
+                        stepCurve = k0 * (2.0 * wt.slope + v * wt.curve) - 2.0 * k1 * cp * wt.slope - release * wt.curve;
+                    }
+                }
+                else if (v > range)
+                {
+                    const double bl = c1 * (t - l);
+                    slow = l + bl;
+                    fast = s + k0 * (share * (t - l) - s) - bl;
+                    slowSlope = c1;
+                    fastSlope = k0 * share - c1;
+                }
+                else if (! blending)
+                {
+                    slow = l + c2 * (shareL * t - l);
+                    fast = s + k1 * (shareH * t - s);
+                    slowSlope = c2 * shareL;
+                    fastSlope = k1 * shareH;
+                }
+                else
+                {
+                    const Blend wt = blend (v);
+                    const double bl = c1 * (t - l) * wt.value;
+                    const double toL = c2 * (shareL * t - l), toH = k1 * (shareH * t - s), attack = k0 * (share * (t - l) - s);
+                    slow = l + toL * (1.0 - wt.value) + bl;
+                    fast = s + toH * (1.0 - wt.value) + attack * wt.value - bl;
+                    slowSlope = c2 * shareL * (1.0 - wt.value) + c1 * wt.value + wt.slope * (c1 * (t - l) - toL);
+                    fastSlope = k1 * shareH * (1.0 - wt.value) + (k0 * share - c1) * wt.value + wt.slope * (attack - toH - c1 * (t - l));
+                    stepCurve = 2.0 * (k0 * share - c2 * shareL - k1 * shareH) * wt.slope + (attack - toL - toH) * wt.curve;
+                }
+
+                // Newton on r(y) = y - x (1 - fast - slow), with dt/dy = -slope, so
+                // r' = 1 - x (d step/dt) G' and r'' = x ((d2 step/dt2) G'^2 - (d step/dt) G'').
+                // The committed gain gainHere + loopSlope delta comes as
+                // gainHere (1 + x k) - k y, k = loopSlope / r': two steps after the step.
+                const double gainHere = 1.0 - (fast + slow);
+                const double loopSlope = (fastSlope + slowSlope) * slope;
+                const double residual = y - x * gainHere;
+                const double inverseDerivative = 1.0 / (1.0 - x * loopSlope);
+                const double k = loopSlope * inverseDerivative;
+                const double delta = -residual * inverseDerivative;
+                const double next = y + delta;
+                // What the step leaves of the root: |r''| delta^2 / (2 r').
+                const double bend = std::abs (x * (stepCurve * slope * slope - (fastSlope + slowSlope) * curvature) * inverseDerivative);
+                const double error = 0.5 * bend * (delta * delta);
+                if (! (error <= kStepError * y))
+                {
+                    y = next;
+                    continue;
+                }
+
+                // The loop solve starts from y0. Where the root lies close to it in the
+                // loop's own terms (Newton from y0 shrinks the distance a thousandfold in a
+                // step; the blend variable moves a tenth of its range at most; y0 on the
+                // same piece of the curve), that iteration converges to this root in
+                // its first mode; elsewhere the loop solve itself decides.
+                const double distance = std::abs (next - y0);
+                const int pieceAtStart = y0 <= kneeStart ? 0 : (y0 < kneeEnd ? 1 : 2);
+                if (! (0.5 * bend * distance <= kSafeContraction && std::abs (slope) * distance <= 0.1 * range
+                       && distance <= 0.5 && pieceAtStart == piece))
+                    break;
+
+                // The state at the root from the step at y: the remainder is of the
+                // order of delta squared.
+                const double dt = -slope * delta;
+                const double fastAt = fast + fastSlope * dt;
+                const double slowAt = slow + slowSlope * dt;
+                const double gainAt = gainHere * (1.0 + x * k) - k * y;
+                if (! std::isfinite (gainAt))
+                    break;
+                s = fastAt;
+                if (Dual)
+                    l = slowAt;
+                g2 = g1;
+                g1 = gainAt < kMinGain ? kMinGain : gainAt;
+                solved = true;
+                break;
+            }
+        }
+
+        if (! solved)
+        {
+            store();
+            // A non-finite level reaches the loop solve, which then keeps the last gain.
+            solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, p);
+            s = sm.state;
+            l = sm.slowState;
+            g1 = lastGain;
+            g2 = previousGain;
+            anchor = p.anchorLevel;
+            inverseAnchor = p.inverseAnchorLevel;
+            anchorGain = p.anchorGain;
+        }
+        out[i] = g1;
+    }
+    store();
 }
 
 void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& gain) noexcept
@@ -228,12 +491,17 @@ void TesmarCompressorFeedback::processGain (const MonoBlock& level, MonoBlock& g
     const int n = std::clamp (level.count, 0, kBlockCapacity);
     gain.count = n;
     refreshPowerSeries();
-    for (int i = 0; i < n; ++i)
-    {
-        // A non-finite level reaches the solve, which then keeps the last gain.
-        const double x = level.samples[i];
-        gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
-    }
+    if (powerSeries.usable && dualRelease)
+        solveBlock<true> (level.samples, gain.samples, n);
+    else if (powerSeries.usable)
+        solveBlock<false> (level.samples, gain.samples, n);
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            // A non-finite level reaches the solve, which then keeps the last gain.
+            const double x = level.samples[i];
+            gain.samples[i] = solve (std::isfinite (x) && x > kMaxSideChain ? kMaxSideChain : x, powerSeries);
+        }
 
     gainSmoother.postFilter.process (gain.samples, n);
     updateGainMeters (gain);

@@ -37,7 +37,7 @@ private:
     // (1 + u)^e, e = 1 - ratio, and that level with its gain.
     struct PowerSeries
     {
-        static constexpr int terms = 6;
+        static constexpr int terms = 16;
         bool usable = false;
         double binomial[terms] {};
         double anchorLevel = 0.0; // 0: none yet
@@ -50,7 +50,18 @@ private:
     // The curve gain at level y.
     double curveNear (PowerSeries& p, double y) const noexcept;
 
-    // The gain that solves y = x * gain(y) for one sample, committed to the smoother.
+    // The gain that solves y = x * gain(y) for one sample, committed to the smoother,
+    // by the loop solve's own iteration from lastGain (any case).
     double solve (double x, PowerSeries& series) noexcept;
+
+    // The loop solve's root for a block of levels by Newton steps with the exact
+    // slope from a start predicted from the last two gains. A sample where it cannot
+    // vouch that the loop solve would find that root in its first mode takes the
+    // loop solve instead.
+    template <bool Dual>
+    void solveBlock (const double* level, double* out, int n) noexcept;
+
+    // The gain before lastGain, for the prediction.
+    double previousGain = 1.0;
 };
 } // namespace vqx::dsp

@@ -171,14 +171,31 @@ bool CompressorPath<Channels, Section, LiveFilter>::linkedLiveGain (const double
 {
     if constexpr (Channels == 2)
     {
-        // The feed-forward pair's side chain in one pass where the CPU allows it.
-        TesmarCompressor& left = section.compressorL;
-        if (section.activeCompressors[0] != &left || section.activeCompressors[1] != &section.compressorR)
+        // Either pair's side chain in one pass where the CPU allows it.
+        TesmarCompressor* left = section.activeCompressors[0];
+        TesmarCompressor* right = section.activeCompressors[1];
+        const bool feedForward = left == &section.compressorL && right == &section.compressorR;
+        if (! feedForward && (left != &section.feedbackL || right != &section.feedbackR))
             return false;
         double mean[maxFrames * maxFactor];
-        if (! detectLinkedLive (liveUpFilter, left, section.compressorR, stuffed, section.inputGain, mean, oversampled))
+        if (! detectLinkedLive (liveUpFilter, *left, *right, stuffed, section.inputGain, mean, oversampled))
             return false;
-        left.processGainSamples (mean, reduction, oversampled);
+        if (feedForward)
+        {
+            section.compressorL.processGainSamples (mean, reduction, oversampled);
+        }
+        else
+        {
+            // The feedback solve takes blocks, as it does on the stage-by-stage path.
+            for (int start = 0; start < oversampled; start += maxFrames)
+            {
+                MonoBlock level, gain;
+                level.count = std::min (maxFrames, oversampled - start);
+                std::copy (mean + start, mean + start + level.count, level.samples);
+                left->processGain (level, gain);
+                std::copy (gain.samples, gain.samples + gain.count, reduction + start);
+            }
+        }
         for (int j = 0; j < oversampled; ++j)
             reduction[j] = 1.0 - reduction[j];
         return true;

@@ -5,7 +5,7 @@
 
 namespace vqx::dsp
 {
-// The Live quality's side chain of a linked feed-forward pair in one pass: the
+// The Live quality's side chain of a linked pair in one pass: the
 // anti-image filter over n zero-stuffed stereo frames, then both detectors, giving
 // the mean level of each frame in mean[0 ... n). The same numbers, bit for bit, as
 // upFilter.process (stuffed, n) followed by TesmarCompressor::detectLinked; the
