@@ -1,27 +1,21 @@
 # Small corrections to Debian's JUCE 7.0.5 sources, applied to copies in the
 # build tree; each is skipped when the faulty text is no longer there.
 
-# Writes `original` with each `bad` text replaced by the `good` one after it
-# (pairs after the first three arguments) to `patched`; sets `applied`.
-function(vqx_patched_copy original patched applied)
+# Writes `original` with `bad` replaced by `good` to `patched`; sets `applied`.
+function(vqx_patched_copy original bad good patched applied)
     file(READ "${original}" text)
-    set(any FALSE)
-    math(EXPR last "${ARGC} - 1")
-    foreach(i RANGE 3 ${last} 2)
-        math(EXPR j "${i} + 1")
-        string(FIND "${text}" "${ARGV${i}}" pos)
-        if(NOT pos EQUAL -1)
-            string(REPLACE "${ARGV${i}}" "${ARGV${j}}" text "${text}")
-            set(any TRUE)
-        endif()
-    endforeach()
-    if(NOT any)
+    string(FIND "${text}" "${bad}" pos)
+    if(pos EQUAL -1)
         message(STATUS "${original} needs no patch")
         set(${applied} FALSE PARENT_SCOPE)
         return()
     endif()
+    string(REPLACE "${bad}" "${good}" text "${text}")
     file(WRITE "${patched}" "${text}")
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
+    # A copy patched again is our own output, not an input of the configure step.
+    if(NOT original STREQUAL patched)
+        set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
+    endif()
     set(${applied} TRUE PARENT_SCOPE)
 endfunction()
 
@@ -33,10 +27,10 @@ function(vqx_patch_vst3_wrapper target)
     get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     set(patch_root "${CMAKE_BINARY_DIR}/juce_patches")
     vqx_patched_copy("${juce_modules}/juce_audio_processors/format_types/juce_VST3Common.h"
-        "${patch_root}/juce_audio_processors/format_types/juce_VST3Common.h"
-        applied
         "const auto mapping = map[busIndex];"
-        "const auto& mapping = map[busIndex];")
+        "const auto& mapping = map[busIndex];"
+        "${patch_root}/juce_audio_processors/format_types/juce_VST3Common.h"
+        applied)
     if(applied)
         target_include_directories(${target} BEFORE PRIVATE "${patch_root}")
     endif()
@@ -45,23 +39,42 @@ endfunction()
 # The LV2 wrapper reads optional side-chain ports unchecked: a host that leaves
 # them unconnected crashes the plug-in. The wrapper source is swapped for a
 # copy that feeds silence instead.
-# It also deletes the editor with the host's thread standing in as the
-# message thread, then hands the queue back to its own thread. Deleting the
-# editor posts updates (the mouse's fake move); a host that frees the plug-in
-# right after stops that thread before it has run them, and the library's
-# shutdown then deletes them pending off the message thread. The copy runs
-# them before the editor's cleanup returns.
+# It also writes the host's "enabled" port into the bypass parameter before
+# every block, so the editor's bypass button was undone at once; the copy
+# passes the port on only when the host changes it (enabled at the start).
+# And it deletes the editor with the host's thread standing in as the message
+# thread, then hands the queue back to its own thread. Deleting the editor
+# posts updates (the mouse's fake move); a host that frees the plug-in right
+# after stops that thread before it has run them, and the library's shutdown
+# then deletes them pending off the message thread. The copy runs them before
+# the editor's cleanup returns.
 function(vqx_patch_lv2_wrapper)
     get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     set(patched "${CMAKE_BINARY_DIR}/juce_patches/juce_audio_plugin_client_LV2.cpp")
     vqx_patched_copy("${juce_modules}/juce_audio_plugin_client/LV2/juce_LV2_Client.cpp"
-        "${patched}"
-        applied
         "audio.copyFrom (i, 0, ports.getBufferForAudioInput (i), audio.getNumSamples());"
         "if (const auto* in = ports.getBufferForAudioInput (i)) audio.copyFrom (i, 0, in, audio.getNumSamples()); else audio.clear (i, 0, audio.getNumSamples());"
-        "delete static_cast<LV2UIInstance*> (ui);"
-        "delete static_cast<LV2UIInstance*> (ui);\r\n               #if JUCE_LINUX || JUCE_BSD\r\n                messageThread->processPendingEvents();\r\n               #endif")
-    if(applied)
-        set_property(TARGET juce_audio_plugin_client_LV2 PROPERTY INTERFACE_SOURCES "${patched}")
+        "${patched}"
+        side_chain_applied)
+    if(NOT side_chain_applied)
+        return()
     endif()
+    vqx_patched_copy("${patched}"
+        "delete static_cast<LV2UIInstance*> (ui);"
+        "delete static_cast<LV2UIInstance*> (ui);\r\n               #if JUCE_LINUX || JUCE_BSD\r\n                messageThread->processPendingEvents();\r\n               #endif"
+        "${patched}"
+        teardown_applied)
+    vqx_patched_copy("${patched}"
+        "    lv2_shared::AtomForge forge;\n    PortIndices indices;"
+        "    bool takeEnabledChange() noexcept { const auto now = isEnabled(); const auto changed = now != lastEnabled; lastEnabled = now; return changed; }\n    bool lastEnabled = true;\n\n    lv2_shared::AtomForge forge;\n    PortIndices indices;"
+        "${patched}"
+        enabled_state_applied)
+    if(enabled_state_applied)
+        vqx_patched_copy("${patched}"
+            "param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);"
+            "if (ports.takeEnabledChange()) param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);"
+            "${patched}"
+            bypass_applied)
+    endif()
+    set_property(TARGET juce_audio_plugin_client_LV2 PROPERTY INTERFACE_SOURCES "${patched}")
 endfunction()

@@ -7,7 +7,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config ccache
     juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth twm xfonts-base xfonts-75dpi imagemagick lilv-utils sox locales
-    fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev
+    fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev iproute2 util-linux
 )
 
 install_missing_packages() {

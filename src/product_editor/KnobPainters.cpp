@@ -1,6 +1,7 @@
 #include "product_editor/KnobPainters.h"
 
 #include "product_editor/KnobGeometry.h"
+#include "product_editor/ProductImages.h"
 
 #include <BinaryData.h>
 
@@ -24,7 +25,7 @@ void drawPieces (juce::Graphics& g, const juce::Image& image, const SlicePiece* 
     }
 }
 
-juce::Image noiseTexture() { return juce::ImageCache::getFromMemory (BinaryData::noiseTexture_png, BinaryData::noiseTexture_pngSize); }
+juce::Image noiseTexture() { return ProductImages::fromMemory (BinaryData::noiseTexture_png, BinaryData::noiseTexture_pngSize); }
 
 // Draws the top-left square of the noise texture over the knob, turned with it.
 void drawGrain (juce::Graphics& g, int side, float angle, juce::Point<float> centre)
@@ -107,7 +108,7 @@ std::array<SlicePiece, 3> threeSlicePieces (int W, int w, int h, int L, int R)
 
 void drawImageNineSlice (juce::Graphics& g, const void* pngData, int pngSize, int width, int height, SliceBorders borders)
 {
-    const auto image = juce::ImageCache::getFromMemory (pngData, pngSize);
+    const auto image = ProductImages::fromMemory (pngData, pngSize);
     if (! image.isValid())
         return;
     const auto pieces = nineSlicePieces (width, height, image.getWidth(), image.getHeight(), borders);
@@ -116,7 +117,7 @@ void drawImageNineSlice (juce::Graphics& g, const void* pngData, int pngSize, in
 
 void drawImageThreeSlice (juce::Graphics& g, const void* pngData, int pngSize, int width, int /*height*/, int left, int right)
 {
-    const auto image = juce::ImageCache::getFromMemory (pngData, pngSize);
+    const auto image = ProductImages::fromMemory (pngData, pngSize);
     if (! image.isValid())
         return;
     const auto pieces = threeSlicePieces (width, image.getWidth(), image.getHeight(), left, right);

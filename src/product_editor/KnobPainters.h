@@ -7,7 +7,7 @@
 // Free drawing functions for the product's look-and-feels: two bitmap slicers
 // and two knob renderers with the knob body they share. Stateless; called on
 // the message thread from component painting. Every call builds its paths and
-// gradients anew; decoded PNGs come from the library's image cache (keyed by
+// gradients anew; decoded PNGs come from ProductImages (keyed by
 // the data's address). A PNG that does not decode draws nothing.
 
 // One piece of a sliced image: where it goes and where it comes from.

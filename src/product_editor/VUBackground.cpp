@@ -1,6 +1,7 @@
 #include "product_editor/VUBackground.h"
 
 #include "product_editor/ProductLookMetrics.h"
+#include "product_editor/ProductImages.h"
 
 VUBackground::~VUBackground() { stopTimer(); }
 
@@ -8,10 +9,10 @@ void VUBackground::paint (juce::Graphics& g)
 {
     const auto lit = productlook::vuFaceLit().forScale (scale);
     const auto dark = productlook::vuFace().forScale (scale);
-    g.drawImageAt (juce::ImageCache::getFromMemory (lit.data, lit.size), 0, 0);
+    g.drawImageAt (ProductImages::fromMemory (lit.data, lit.size), 0, 0);
     // Level 0 still draws the dark face, invisibly.
     g.setOpacity (fadeLevel);
-    g.drawImageAt (juce::ImageCache::getFromMemory (dark.data, dark.size), 0, 0);
+    g.drawImageAt (ProductImages::fromMemory (dark.data, dark.size), 0, 0);
 }
 
 void VUBackground::setDimmed (bool dimmed)

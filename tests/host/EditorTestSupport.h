@@ -210,10 +210,20 @@ protected:
         plugin.process (audio, 0, blockSize);
     }
 
+    // The plug-in's own parameter of that name: the last one, because an LV2
+    // host lists its "enabled" port first, as a second "Bypass".
+    static int ownParameter (host::HostedPlugin& plugin, const std::string& name)
+    {
+        for (int i = plugin.getNumParameters(); --i >= 0;)
+            if (plugin.getParameterName (i) == name)
+                return i;
+        return -1;
+    }
+
     // The parameter's value as the host sees it; NaN for an unknown name.
     static float parameter (host::HostedPlugin& plugin, const std::string& name)
     {
-        const int index = plugin.findParameter (name);
+        const int index = ownParameter (plugin, name);
         if (index < 0)
             return std::numeric_limits<float>::quiet_NaN();
         runBlock (plugin);

@@ -67,7 +67,7 @@ TEST_F (SettingsOverlayEditorTest, TheEditorStoresAndAppliesWhatTheDialogAnnounc
         { "125 %", [&] { click (d->scale125Button); },
           [&] {
               EXPECT_EQ (setting (SettingsKeys::uiScaleSection, SettingsKeys::scaleKey), "1.25");
-              EXPECT_EQ (e.getWidth(), (int) ((float) startWidth * 1.25f));
+              EXPECT_EQ (e.getWidth(), 837); // the product editor's width at 125 %
               EXPECT_EQ (d->getWidth(), 575);
           } },
         { "150 %", [&] { click (d->scale150Button); },

@@ -14,6 +14,8 @@ const double kDbPerLn = 20.0 / 2.302585092994046;
 CompressorEngine::CompressorEngine()
 {
     prepare (44100.0);
+    // The meters read "no reduction" before the first processed block.
+    reset();
 }
 
 void CompressorEngine::prepare (double fs) noexcept

@@ -301,12 +301,6 @@ int VarneskLabsEditor::getControlParameterIndex (juce::Component& component)
     return -1;
 }
 
-// State copy and paste and the menus are built on top of this base.
-void VarneskLabsEditor::showContextMenu (const juce::MouseEvent&, const juce::PopupMenu&) {}
-void VarneskLabsEditor::copyState() {}
-void VarneskLabsEditor::pasteState() {}
-void VarneskLabsEditor::importStateText (const juce::String&) {}
-void VarneskLabsEditor::contextMenuItemChosen (int, juce::Component*) {}
 void VarneskLabsEditor::addHelpRegions (DynamicHelpOverlay* overlay)
 {
     if (overlay != nullptr)

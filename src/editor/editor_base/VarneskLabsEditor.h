@@ -11,6 +11,7 @@
 #include "lookandfeel/LookAndFeelToolbarAB.h"
 #include "lookandfeel/LookAndFeelToolbarBA.h"
 #include "lookandfeel/LookAndFeelToolbarSymbol.h"
+#include "editor/platform/Clipboard.h"
 #include "editor/platform/Launcher.h"
 #include "settings/AsyncUrl.h"
 
@@ -24,6 +25,7 @@ class VarneskLabsAudioProcessor;
 class PresetStateManager;
 class BetterSlider;
 class DynamicHelpOverlay;
+class AddUserPresetOverlay;
 
 // The maker's editor base: the toolbar row (undo, redo, preset box with previous
 // and next, A/B and copy, help, settings, edition page), the frame thread that
@@ -110,6 +112,11 @@ public:
     void openInBrowser (const juce::String& address);
     // The process's launcher; tests put a recorder here.
     Launcher* launcher = &Launcher::getDefault();
+    // The clipboard the state code travels through; tests put a fake here.
+    Clipboard* clipboard = &Clipboard::getDefault();
+
+    // The state code of the current values.
+    juce::String buildStateCode();
 
     //==========================================================================
     // One frame message, as the frame thread posts it: runs the editor's frame
@@ -144,7 +151,8 @@ public:
     };
 
     // Answers only for components of its own editor: with two editors open, the
-    // library would otherwise meet the other editor's equal tips.
+    // library would otherwise meet the other editor's equal tips. Disabled (while
+    // help is on) it answers nothing: the library's window never asks itself.
     class EditorTooltipWindow : public juce::TooltipWindow
     {
     public:
@@ -152,7 +160,9 @@ public:
             : juce::TooltipWindow (nullptr, 700), owner (ownerEditor) {}
         juce::String getTipFor (juce::Component& c) override
         {
-            return (&c == &owner || owner.isParentOf (&c)) ? juce::TooltipWindow::getTipFor (c) : juce::String();
+            if (! isEnabled() || ! (&c == &owner || owner.isParentOf (&c)))
+                return {};
+            return juce::TooltipWindow::getTipFor (c);
         }
 
     private:
@@ -238,8 +248,17 @@ private:
     void closeDialog();
     bool isSettingsDialogOpen() const;
 
+    // The preset dialogs' actions; false for any other message.
+    bool handlePresetAction (const juce::String& message);
+    // The create dialog, or the notice when no user slot is free (then null).
+    AddUserPresetOverlay* showCreatePresetDialog();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarneskLabsEditor)
 };
+
+// The modal callback of every editor menu: hands the chosen id to the editor's
+// handler; a menu that outlived its editor delivers a null component and is dropped.
+void contextMenuCallback (int result, juce::Component* component);
 
 //==============================================================================
 // Paces the frames of one editor: waits the interval, keeps clear of other

@@ -242,6 +242,8 @@ void VarneskLabsEditor::asyncUrlFailed (AsyncUrl*, const juce::String&)
 //==============================================================================
 void VarneskLabsEditor::actionListenerCallback (const juce::String& message)
 {
+    if (handlePresetAction (message))
+        return;
     if (message == "infoOverlay_checkForUpdate")
     {
         startUpdateCheck();

@@ -188,14 +188,14 @@ TEST_F (EditorFrameTest, ScaleChosenInOneEditorReachesTheOtherAtItsNextFrame)
     frames (b);
 
     a.setScale (1.5f);
-    EXPECT_EQ (a.getWidth(), 600);
-    EXPECT_EQ (a.getHeight(), 492);
+    EXPECT_EQ (a.getWidth(), 1004);
+    EXPECT_EQ (a.getHeight(), 593);
     EXPECT_EQ (setting (uiScaleSection, scaleKey), "1.50");
     EXPECT_EQ (b.scale, 1.0f);
 
     frames (b);
     EXPECT_EQ (b.scale, 1.5f);
-    EXPECT_EQ (b.getWidth(), 600);
+    EXPECT_EQ (b.getWidth(), 1004);
 
     // A stored scale beyond the three falls back to 1.0 everywhere.
     storeSetting (uiScaleSection, scaleKey, "1.75");

@@ -8,13 +8,13 @@ class EditorScreenshotTest : public EditorTest
 {
 };
 
-// The placeholder editor on the base at the three scales, with and without a
+// The product editor on the base at the three scales, with and without a
 // banner, and the settings dialog: written for review; the probes check what
 // must hold.
 TEST_F (EditorScreenshotTest, EditorAndDialogAtTheThreeScales)
 {
     struct Case { float scale; const char* tag; int width, height; };
-    for (const auto& c : { Case { 1.0f, "100", 400, 328 }, Case { 1.25f, "125", 500, 410 }, Case { 1.5f, "150", 600, 492 } })
+    for (const auto& c : { Case { 1.0f, "100", 669, 395 }, Case { 1.25f, "125", 837, 495 }, Case { 1.5f, "150", 1004, 593 } })
     {
         reset();
         storeSetting (SettingsKeys::uiScaleSection, SettingsKeys::scaleKey, juce::String (c.scale));

@@ -24,8 +24,8 @@ TEST_F (EditorSettingsTest, FreshInstallWritesItsDefaultsAndRunsAt25Fps)
     EXPECT_EQ (e.fps, 25);
     EXPECT_EQ (e.frameThread->intervalMs, 40);
     EXPECT_EQ (e.latestVersion, "1.0.5");
-    EXPECT_EQ (e.getWidth(), 400);
-    EXPECT_EQ (e.getHeight(), 328);
+    EXPECT_EQ (e.getWidth(), 669);
+    EXPECT_EQ (e.getHeight(), 395);
 }
 
 TEST_F (EditorSettingsTest, StoredScaleIsReadLeniently)

@@ -105,8 +105,9 @@ TEST_F (MouseSettingsTest, ChangedDefaultRebindsTheControlOnce)
     parameter.markChanged (Parameter::changedDefault);
     frames (*e);
     EXPECT_FALSE (parameter.isChanged (Parameter::changedDefault));
-    EXPECT_EQ (slider.parameter, &parameter);
-    EXPECT_NEAR (slider.getDoubleClickReturnValue(), parameter.valueToNormalized (parameter.getVisibleDefault()), 1.0e-6);
+    // The product's own knob of the parameter comes first in the bound controls and is bound again.
+    EXPECT_EQ (e->thresholdSlider.parameter, &parameter);
+    EXPECT_NEAR (e->thresholdSlider.getDoubleClickReturnValue(), parameter.valueToNormalized (parameter.getVisibleDefault()), 1.0e-6);
 }
 
 TEST_F (MouseSettingsTest, DragNestsTheUndoGestureInsideTheHostGesture)

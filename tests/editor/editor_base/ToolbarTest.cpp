@@ -112,7 +112,7 @@ TEST_F (ToolbarTest, HelpButtonShowsTheHelpOverlayWithTheToolbarRegions)
     ASSERT_NE (help, nullptr);
     EXPECT_EQ (help->getBounds(), e->getLocalBounds());
     EXPECT_FALSE (e->tooltipWindow.isEnabled());
-    ASSERT_EQ (help->getHelpRegions().size(), 6);
+    ASSERT_GE (help->getHelpRegions().size(), 6) << "the toolbar's six first, then the product's";
     EXPECT_EQ (help->getHelpRegions()[0].key, "undoRedo");
 
     // The regions follow the layout at every frame.

@@ -2,6 +2,7 @@
 
 #include "HelpTestSupport.h"
 #include "editor/editor_base/EditorTestSupport.h"
+#include "settings/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,38 @@ TEST_F (HelpToggleTest, OnCoversTheEditorAndPausesTooltipsOffRestoresThem)
     EXPECT_EQ (editor.helpOverlay, nullptr);
     EXPECT_EQ (countHelpOverlays (editor), 0);
     EXPECT_TRUE (editor.tooltipWindow.isEnabled());
+}
+
+// The library's tooltip window shows whatever getTipFor answers, enabled or
+// not: while help is on the editor's window must answer nothing.
+TEST_F (HelpToggleTest, NoTipWhileHelpIsOnAndTheTipAgainAfterwards)
+{
+    auto& editor = openEditor();
+    frames (editor, 4);
+    // The library gives tips only to the foreground process: the editor's own
+    // window on the display takes the focus.
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    ASSERT_TRUE (vqx::test::pumpMessagesUntil (
+        [&] {
+            if (auto* peer = editor.getPeer())
+                peer->grabFocus();
+            return juce::Process::isForegroundProcess();
+        },
+        10000));
+
+    auto& button = editor.copyAToBButton;
+    ASSERT_EQ (editor.tooltipWindow.getTipFor (button), "Copy A to B");
+
+    showHelpOverlay (editor, environment());
+    EXPECT_EQ (editor.tooltipWindow.getTipFor (button), "");
+    EXPECT_EQ (editor.tooltipWindow.getTipFor (editor), "");
+
+    editor.helpButton.setToggleState (false, juce::dontSendNotification);
+    editor.buttonClicked (&editor.helpButton);
+    EXPECT_EQ (editor.tooltipWindow.getTipFor (button), "Copy A to B");
+
+    editor.removeFromDesktop();
 }
 
 TEST_F (HelpToggleTest, ChangeMessageFromTheOverlayDeletesIt)

@@ -28,8 +28,8 @@ protected:
 TEST_F (InfoBannerTest, SizesFollowTheEditorScale)
 {
     struct Case { float scale; int height; juce::Rectangle<int> close; };
-    for (const auto& c : { Case { 1.0f, 28, { 377, 3, 20, 22 } }, Case { 1.25f, 35, { 471, 4, 25, 27 } },
-                           Case { 1.5f, 42, { 565, 5, 30, 33 } } })
+    for (const auto& c : { Case { 1.0f, 28, { 646, 3, 20, 22 } }, Case { 1.25f, 35, { 808, 4, 25, 27 } },
+                           Case { 1.5f, 42, { 969, 5, 30, 33 } } })
     {
         auto& e = openEditor();
         frames (e, 4);

@@ -1,0 +1,183 @@
+#include "editor/editor_base/StateCode.h"
+
+#include "editor/overlays/NameRules.h"
+#include "model/params/NumberText.h"
+#include "model/params/Parameter.h"
+#include "model/preset_store/PresetStateManager.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::String editionSuffix ("ZU");
+const juce::String makerTag ("VarneskLabs");
+
+// The text from the first "<" + name (any case) on; empty when there is none.
+juce::String fromOpeningTag (const juce::String& text, const juce::String& name)
+{
+    return text.fromFirstOccurrenceOf ("<" + name, true, true);
+}
+
+// The characters the library's parser reads as one name.
+bool isNameCharacter (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+// The library's parser asserts when a name in the start tag is no valid XML name
+// (one that starts with a digit, as an unquoted value does); such text is malformed
+// and is refused before it reaches the parser.
+bool startTagNamesAreValid (const juce::String& candidate)
+{
+    auto p = candidate.getCharPointer();
+    ++p;  // the '<'
+    while (! p.isEmpty())
+    {
+        const auto c = *p;
+        if (c == '>')
+            return true;
+
+        if (c == '"' || c == '\'')
+        {
+            for (++p; ! p.isEmpty() && *p != c;)
+                ++p;
+            if (p.isEmpty())
+                return false;
+            ++p;
+        }
+        else if (isNameCharacter (c))
+        {
+            const auto start = p;
+            while (! p.isEmpty() && isNameCharacter (*p))
+                ++p;
+            if (! juce::XmlElement::isValidXmlName (juce::String (start, p)))
+                return false;
+        }
+        else
+        {
+            ++p;
+        }
+    }
+    return true;
+}
+
+bool readsAsFinite (const Parameter& p, const juce::String& text, double& out)
+{
+    return p.textToValue (text, out) && std::isfinite (out);
+}
+
+void limitAttribute (juce::XmlElement& code, const Parameter& p, const juce::String& key)
+{
+    double v = 0.0;
+    if (! code.hasAttribute (key) || ! readsAsFinite (p, code.getStringAttribute (key), v))
+        return;
+
+    const double lo = p.getMinimum(), hi = p.getMaximum();
+    if (v >= lo && v <= hi)
+        return;
+
+    const double limited = juce::jlimit (lo, hi, v);
+    auto text = p.valueToText (limited);
+    double back = 0.0;
+    if (! readsAsFinite (p, text, back) || back < lo || back > hi)
+        text = NumberText::formatShortest (limited);
+    code.setAttribute (key, text);
+}
+} // namespace
+
+namespace StateCode
+{
+const char* const presetNameAttribute = "_preset_name";
+
+juce::String tagFor (const juce::String& productDisplayName)
+{
+    return productDisplayName.removeCharacters (" ");
+}
+
+juce::String build (PresetStateManager& store, const juce::String& tag)
+{
+    juce::XmlElement element (tag);
+    store.storeCurrentValues (element);
+
+    // Without new-line characters the writer neither breaks lines nor wraps attributes.
+    const auto format = juce::XmlElement::TextFormat().withoutHeader().singleLine();
+    return element.toString (format);
+}
+
+juce::String findCandidate (const juce::String& text, const juce::String& tag)
+{
+    auto candidate = fromOpeningTag (text, tag);
+
+    if (candidate.isEmpty() && tag.endsWith (editionSuffix))
+    {
+        const auto shortTag = tag.dropLastCharacters (editionSuffix.length());
+        candidate = fromOpeningTag (text, shortTag).replace (shortTag, tag);
+    }
+
+    if (candidate.isEmpty())
+        candidate = fromOpeningTag (text, makerTag).replace (makerTag, tag);
+
+    // The parser returns an element cut off by the end of the text without an
+    // error, so a code without its "/>" is refused here.
+    const int end = candidate.lastIndexOfIgnoreCase ("/>");
+    if (end < 0)
+        return {};
+
+    candidate = candidate.substring (0, end + 2);
+    if (candidate.getNumBytesAsUTF8() > (size_t) maxCandidateBytes)
+        return {};
+    return candidate;
+}
+
+bool isAcceptedRootName (const juce::String& name, const juce::String& tag)
+{
+    const auto shortTag = tag.length() > 2 ? tag.dropLastCharacters (2) : juce::String();
+    return name.equalsIgnoreCase (tag) || name.equalsIgnoreCase (tag + editionSuffix)
+        || name.equalsIgnoreCase (shortTag);
+}
+
+std::unique_ptr<juce::XmlElement> read (const juce::String& text, const juce::String& tag)
+{
+    const auto candidate = findCandidate (text, tag);
+    if (candidate.isEmpty() || ! startTagNamesAreValid (candidate))
+        return {};
+
+    // The outer element only: its children are never parsed, so no depth of
+    // nesting reaches the parser's recursion.
+    juce::XmlDocument document (candidate);
+    auto root = document.getDocumentElement (true);
+    if (root == nullptr || ! isAcceptedRootName (root->getTagName(), tag))
+        return {};
+    return root;
+}
+
+void limitValues (juce::XmlElement& code, PresetStateManager& store)
+{
+    for (int i = 0; i < store.getNumParameters(); ++i)
+    {
+        const auto& p = store.getParameter (i);
+        limitAttribute (code, p, p.getKey());
+        if (p.hasAltKey())
+            limitAttribute (code, p, p.getAltKey());
+    }
+}
+
+Import importText (const juce::String& text, const juce::String& tag, PresetStateManager& store)
+{
+    Import result;
+    auto code = read (text, tag);
+    if (code == nullptr)
+        return result;
+
+    limitValues (*code, store);
+    store.loadCurrentValues (*code, true);
+    result.applied = true;
+
+    if (code->hasAttribute (presetNameAttribute))
+    {
+        result.hasPresetName = true;
+        result.presetName = NameRules::filter (code->getStringAttribute (presetNameAttribute));
+    }
+    return result;
+}
+} // namespace StateCode
