@@ -37,5 +37,7 @@ GDB
 
 # A failed assertion stops the program in the debugger, which ends the run.
 "$with_display" gdb -batch -x "$work/commands" --args "$host_tests" --gtest_filter="$filter" 2>&1 | tee "$work/log"
+# Containers may forbid tracing: the program then never starts.
+grep -q "^\[==========\] Running" "$work/log" || { echo "gdb cannot run programs here: skipped"; exit 77; }
 grep -q "plug-in message thread ended before its first message" "$work/log" || { echo "the plug-in's message thread was never held"; exit 1; }
 grep -q "^\[  PASSED  \]" "$work/log" || { echo "the tests did not pass"; exit 1; }
