@@ -42,6 +42,12 @@ endfunction()
 # It also writes the host's "enabled" port into the bypass parameter before
 # every block, so the editor's bypass button was undone at once; the copy
 # passes the port on only when the host changes it (enabled at the start).
+# And it deletes the editor with the host's thread standing in as the message
+# thread, then hands the queue back to its own thread. Deleting the editor
+# posts updates (the mouse's fake move); a host that frees the plug-in right
+# after stops that thread before it has run them, and the library's shutdown
+# then deletes them pending off the message thread. The copy runs them before
+# the editor's cleanup returns.
 function(vqx_patch_lv2_wrapper)
     get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     set(patched "${CMAKE_BINARY_DIR}/juce_patches/juce_audio_plugin_client_LV2.cpp")
@@ -53,6 +59,11 @@ function(vqx_patch_lv2_wrapper)
     if(NOT side_chain_applied)
         return()
     endif()
+    vqx_patched_copy("${patched}"
+        "delete static_cast<LV2UIInstance*> (ui);"
+        "delete static_cast<LV2UIInstance*> (ui);\r\n               #if JUCE_LINUX || JUCE_BSD\r\n                messageThread->processPendingEvents();\r\n               #endif"
+        "${patched}"
+        teardown_applied)
     vqx_patched_copy("${patched}"
         "    lv2_shared::AtomForge forge;\n    PortIndices indices;"
         "    bool takeEnabledChange() noexcept { const auto now = isEnabled(); const auto changed = now != lastEnabled; lastEnabled = now; return changed; }\n    bool lastEnabled = true;\n\n    lv2_shared::AtomForge forge;\n    PortIndices indices;"
