@@ -7,7 +7,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config ccache
     juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth twm xfonts-base xfonts-75dpi imagemagick lilv-utils sox locales
-    fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev x11-utils iproute2 util-linux
+    fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev x11-utils gdb iproute2 util-linux
 )
 
 install_missing_packages() {
