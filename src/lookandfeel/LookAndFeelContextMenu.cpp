@@ -1,16 +1,17 @@
 #include "lookandfeel/LookAndFeelContextMenu.h"
 
 #include "lookandfeel/EmbeddedFonts.h"
+#include "lookandfeel/SchemeColours.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <cmath>
-#include <utility>
 
 namespace
 {
-const std::pair<int, juce::uint32> colourTable[] = {
+// Where this family parts from the common colours.
+const SchemeColours::Entry colourTable[] = {
     { juce::TextButton::buttonColourId, 0xffffffff },
     { juce::TextButton::buttonOnColourId, 0xffffffff },
     { juce::TextButton::textColourOnId, 0xffffffff },
@@ -20,95 +21,28 @@ const std::pair<int, juce::uint32> colourTable[] = {
     { juce::TextEditor::textColourId, 0xff000000 },
     { juce::TextEditor::highlightColourId, 0xffaaaaaa },
     { juce::TextEditor::highlightedTextColourId, 0xff000000 },
-    { juce::TextEditor::outlineColourId, 0x00000000 },
     { juce::TextEditor::focusedOutlineColourId, 0x00000000 },
     { juce::TextEditor::shadowColourId, 0x38000000 },
-    { juce::CaretComponent::caretColourId, 0xff000000 },
-    { juce::Label::backgroundColourId, 0x00000000 },
     { juce::Label::textColourId, 0xffffffff },
-    { juce::Label::outlineColourId, 0x00000000 },
-    { juce::Label::textWhenEditingColourId, 0xff000000 },
-    { juce::ScrollBar::backgroundColourId, 0x00000000 },
     { juce::ScrollBar::thumbColourId, 0xffffffff },
-    { juce::TreeView::linesColourId, 0x4c000000 },
-    { juce::TreeView::backgroundColourId, 0x00000000 },
-    { juce::TreeView::dragAndDropIndicatorColourId, 0x80ff0000 },
     { juce::PopupMenu::backgroundColourId, 0xffffffff },
     { juce::PopupMenu::textColourId, 0xff000000 },
     { juce::PopupMenu::headerTextColourId, 0xff000000 },
     { juce::PopupMenu::highlightedTextColourId, 0xff000000 },
     { juce::PopupMenu::highlightedBackgroundColourId, 0xffe0e0e0 },
-    { juce::ComboBox::buttonColourId, 0xffbbbbff },
     { juce::ComboBox::outlineColourId, 0xb2808080 },
-    { juce::ComboBox::textColourId, 0xffffffff },
-    { juce::ComboBox::backgroundColourId, 0xff000000 },
-    { juce::ComboBox::arrowColourId, 0x99000000 },
-    { juce::TextPropertyComponent::backgroundColourId, 0xffffffff },
-    { juce::TextPropertyComponent::textColourId, 0xff000000 },
     { juce::TextPropertyComponent::outlineColourId, 0xb2808080 },
-    { juce::ListBox::backgroundColourId, 0xffffffff },
     { juce::ListBox::outlineColourId, 0xb2808080 },
-    { juce::ListBox::textColourId, 0xff000000 },
-    { juce::Slider::backgroundColourId, 0x00000000 },
     { juce::Slider::thumbColourId, 0xffffffff },
     { juce::Slider::trackColourId, 0x7fffffff },
-    { juce::Slider::rotarySliderFillColourId, 0x7f0000ff },
     { juce::Slider::rotarySliderOutlineColourId, 0x66000000 },
-    { juce::Slider::textBoxTextColourId, 0xff000000 },
-    { juce::Slider::textBoxBackgroundColourId, 0xffffffff },
     { juce::Slider::textBoxHighlightColourId, 0xffaaaaaa },
     { juce::Slider::textBoxOutlineColourId, 0xb2808080 },
-    { juce::ResizableWindow::backgroundColourId, 0xff777777 },
-    { juce::AlertWindow::backgroundColourId, 0xffededed },
     { juce::AlertWindow::textColourId, 0xff000000 },
     { juce::AlertWindow::outlineColourId, 0xff666666 },
-    { juce::ProgressBar::backgroundColourId, 0xffeeeeee },
-    { juce::ProgressBar::foregroundColourId, 0xffaaaaee },
-    { juce::TooltipWindow::backgroundColourId, 0xffffffff },
-    { juce::TooltipWindow::textColourId, 0xff000000 },
-    { juce::TooltipWindow::outlineColourId, 0x4c000000 },
-    { juce::TabbedComponent::backgroundColourId, 0x00000000 },
-    { juce::TabbedComponent::outlineColourId, 0xff777777 },
-    { juce::TabbedButtonBar::tabOutlineColourId, 0x80000000 },
-    { juce::TabbedButtonBar::frontOutlineColourId, 0x90000000 },
-    { juce::Toolbar::backgroundColourId, 0xfff6f8f9 },
     { juce::Toolbar::separatorColourId, 0x4c000000 },
-    { juce::Toolbar::buttonMouseOverBackgroundColourId, 0x4c0000ff },
-    { juce::Toolbar::buttonMouseDownBackgroundColourId, 0x800000ff },
-    { juce::Toolbar::labelTextColourId, 0xff000000 },
-    { juce::Toolbar::editingModeOutlineColourId, 0xffff0000 },
-    { juce::DrawableButton::textColourId, 0xff000000 },
-    { juce::DrawableButton::textColourOnId, 0xff000000 },
-    { juce::DrawableButton::backgroundColourId, 0x00000000 },
-    { juce::DrawableButton::backgroundOnColourId, 0xaabbbbff },
-    { juce::HyperlinkButton::textColourId, 0xcc1111ee },
-    { juce::GroupComponent::outlineColourId, 0x66000000 },
-    { juce::GroupComponent::textColourId, 0xff000000 },
-    { juce::BubbleComponent::backgroundColourId, 0xeeeeeebb },
-    { juce::BubbleComponent::outlineColourId, 0x77000000 },
     { juce::DirectoryContentsDisplayComponent::highlightColourId, 0xffaaaaaa },
-    { juce::DirectoryContentsDisplayComponent::textColourId, 0xff000000 },
-    { juce::LassoComponent<int>::lassoFillColourId, 0x66dddddd },
-    { juce::LassoComponent<int>::lassoOutlineColourId, 0x99111111 },
-    { juce::MidiKeyboardComponent::whiteNoteColourId, 0xffffffff },
-    { juce::MidiKeyboardComponent::blackNoteColourId, 0xff000000 },
-    { juce::MidiKeyboardComponent::keySeparatorLineColourId, 0x66000000 },
-    { juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, 0x80ffff00 },
-    { juce::MidiKeyboardComponent::keyDownOverlayColourId, 0xffb6b600 },
-    { juce::MidiKeyboardComponent::textLabelColourId, 0xff000000 },
-    { juce::MidiKeyboardComponent::upDownButtonBackgroundColourId, 0xffd3d3d3 },
-    { juce::MidiKeyboardComponent::upDownButtonArrowColourId, 0xff000000 },
-    { juce::CodeEditorComponent::backgroundColourId, 0xffffffff },
     { juce::CodeEditorComponent::highlightColourId, 0xffaaaaaa },
-    { juce::CodeEditorComponent::defaultTextColourId, 0xff000000 },
-    { juce::CodeEditorComponent::lineNumberBackgroundId, 0x44999999 },
-    { juce::CodeEditorComponent::lineNumberTextId, 0x44000000 },
-    { juce::ColourSelector::backgroundColourId, 0xffe5e5e5 },
-    { juce::ColourSelector::labelTextColourId, 0xffffffff },
-    { juce::KeyMappingEditorComponent::backgroundColourId, 0x00000000 },
-    { juce::KeyMappingEditorComponent::textColourId, 0xff000000 },
-    { juce::FileSearchPathListComponent::backgroundColourId, 0xffffffff },
-    { juce::FileChooserDialogBox::titleTextColourId, 0xff000000 },
 };
 
 const juce::Colour separatorDark { 0x20000000 };
@@ -127,8 +61,8 @@ juce::Rectangle<int> clampedRect (int x, int y, int w, int h) { return { x, y, j
 
 LookAndFeelContextMenu::LookAndFeelContextMenu()
 {
-    for (const auto& [id, argb] : colourTable)
-        setColour (id, juce::Colour (argb));
+    SchemeColours::applyCommon (*this);
+    SchemeColours::apply (*this, colourTable);
 }
 
 juce::Typeface::Ptr LookAndFeelContextMenu::getTypefaceForFont (const juce::Font& font)

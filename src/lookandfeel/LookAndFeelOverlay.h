@@ -1,10 +1,9 @@
 #pragma once
 
 #include "lookandfeel/ScalableLookAndFeel.h"
+#include "lookandfeel/SchemeColours.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <cstdint>
 
 // The light look of overlays, dialogs and message boxes: raised light-grey
 // buttons with a soft shadow, round tick boxes, texts with a one-pixel white
@@ -20,11 +19,7 @@ class LookAndFeelOverlay : public juce::ScalableLookAndFeel
 {
 public:
     // One entry of a colour table: a library colour id and its ARGB value.
-    struct ColourEntry
-    {
-        int colourId;
-        std::uint32_t argb;
-    };
+    using ColourEntry = SchemeColours::Entry;
 
     LookAndFeelOverlay();
 
@@ -36,8 +31,7 @@ public:
     template <size_t N>
     static void applyColours (juce::LookAndFeel& lookAndFeel, const ColourEntry (&table)[N])
     {
-        for (const auto& entry : table)
-            lookAndFeel.setColour (entry.colourId, juce::Colour (entry.argb));
+        SchemeColours::apply (lookAndFeel, table);
     }
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
