@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vqx::dsp
 {
@@ -14,8 +15,10 @@ constexpr int kMaxSteps = 8;
 // below 1e-18 for every ratio the curve takes.
 constexpr double kSeriesRange = 0.03;
 // The quick solve vouches for the loop solve's root where one Newton step of the
-// loop solve's own iteration would shrink the distance to it at least this much.
-constexpr double kSafeContraction = 0.001;
+// loop solve's own iteration would shrink the distance to it at least twentyfold:
+// from there on the steps shrink quadratically, well within the loop's step count
+// and without tripping its divergence test.
+constexpr double kSafeContraction = 0.05;
 // Detector levels from here on (+40 dBFS) always take the loop solve.
 constexpr double kFastLevelLimit = 100.0;
 constexpr int kFastSteps = 4;
@@ -30,6 +33,20 @@ inline double binomialSum (const double* b, double u, double u2) noexcept
     const double low = ((b[0] + u * b[1]) + u2 * (b[2] + u * b[3])) + u4 * ((b[4] + u * b[5]) + u2 * (b[6] + u * b[7]));
     const double high = ((b[8] + u * b[9]) + u2 * (b[10] + u * b[11])) + u4 * ((b[12] + u * b[13]) + u2 * (b[14] + u * b[15]));
     return low + u8 * high;
+}
+// Grid keys: a positive double's exponent and top mantissa bits.
+constexpr int kGridShift = 52 - 5;
+inline std::uint64_t gridKey (double y) noexcept
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &y, sizeof bits);
+    return bits >> kGridShift;
+}
+inline double levelAt (std::uint64_t bits) noexcept
+{
+    double y;
+    std::memcpy (&y, &bits, sizeof y);
+    return y;
 }
 } // namespace
 
@@ -111,11 +128,15 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
     const PowerGainCurve& c = powerCurve;
     const double e = 1.0 - c.ratio;
     p.usable = curveKind == 0 && std::abs (e) <= 11.0 && c.threshold > 0.0;
-    double b = 1.0;
-    for (int k = 1; k <= PowerSeries::terms; ++k)
+    if (e != p.exponent)
     {
-        b = b * (e - (k - 1)) / k;
-        p.binomial[k - 1] = b;
+        p.exponent = e;
+        double b = 1.0;
+        for (int k = 1; k <= PowerSeries::terms; ++k)
+        {
+            b = b * (e - (k - 1)) / k;
+            p.binomial[k - 1] = b;
+        }
     }
     // The anchor belongs to the curve it was computed on. It is kept across blocks,
     // so that the numbers do not depend on how the host cuts its blocks.
@@ -126,7 +147,40 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
         p.kneeStart = c.kneeStart;
         p.kneeEnd = c.kneeEnd;
         p.anchorLevel = 0.0;
+        p.gridBase = gridKey (c.kneeEnd > 0.0 ? c.kneeEnd : 0.0);
+        if (++p.generation == 0)
+        {
+            for (auto& a : p.grid)
+                a.generation = 0;
+            p.generation = 1;
+        }
     }
+}
+
+VQX_SOLVE_INLINE void TesmarCompressorFeedback::moveAnchor (PowerSeries& p, double y) const noexcept
+{
+    // The grid point is the middle of y's 1/32 of an octave, so y lies within 1/64
+    // of it: well inside the series' range.
+    const std::uint64_t key = gridKey (y);
+    const std::uint64_t index = key - p.gridBase;
+    if (key >= p.gridBase && index < static_cast<std::uint64_t> (PowerSeries::gridSize))
+    {
+        const double level = levelAt ((key << kGridShift) | (std::uint64_t { 1 } << (kGridShift - 1)));
+        PowerSeries::Anchor& a = p.grid[index];
+        if (a.generation != p.generation)
+        {
+            a.gain = powerCurve.gainAt (level);
+            a.inverseLevel = 1.0 / level;
+            a.generation = p.generation;
+        }
+        p.anchorLevel = level;
+        p.inverseAnchorLevel = a.inverseLevel;
+        p.anchorGain = a.gain;
+        return;
+    }
+    p.anchorLevel = y;
+    p.inverseAnchorLevel = 1.0 / y;
+    p.anchorGain = powerCurve.gainAt (y);
 }
 
 VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept
@@ -143,10 +197,9 @@ VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, dou
             if (std::abs (u) <= kSeriesRange)
                 return p.anchorGain * (1.0 + u * binomialSum (p.binomial, u, u * u));
         }
-        p.anchorLevel = y;
-        p.inverseAnchorLevel = 1.0 / y;
-        p.anchorGain = c.gainAt (y);
-        return p.anchorGain;
+        moveAnchor (p, y);
+        const double u = (y - p.anchorLevel) * p.inverseAnchorLevel;
+        return p.anchorGain * (1.0 + u * binomialSum (p.binomial, u, u * u));
     }
     return curveGain (y, curveKind == 0);
 }
@@ -340,26 +393,21 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                     // The series of (1 + u)^e about the anchor (see curveNear); 1/y as
                     // (1 - u + u^2) / anchor, close enough for the slopes.
                     piece = 2;
-                    const double u = (y - anchor) * inverseAnchor;
-                    if (anchor > 0.0 && std::abs (u) <= kSeriesRange)
+                    double u = (y - anchor) * inverseAnchor;
+                    if (! (anchor > 0.0 && std::abs (u) <= kSeriesRange))
                     {
-                        const double u2 = u * u;
-                        head = anchorGain;
-                        tail = (anchorGain * u) * binomialSum (b, u, u2);
-                        const double inverse = inverseAnchor * (1.0 - u + u2);
-                        slope = e * (head + tail) * inverse;
-                        curvature = (e - 1.0) * slope * inverse;
+                        moveAnchor (p, y);
+                        anchor = p.anchorLevel;
+                        inverseAnchor = p.inverseAnchorLevel;
+                        anchorGain = p.anchorGain;
+                        u = (y - anchor) * inverseAnchor;
                     }
-                    else
-                    {
-                        anchor = y;
-                        inverseAnchor = 1.0 / y;
-                        anchorGain = c.gainAt (y);
-                        head = anchorGain;
-                        tail = 0.0;
-                        slope = e * head * inverseAnchor;
-                        curvature = (e - 1.0) * slope * inverseAnchor;
-                    }
+                    const double u2 = u * u;
+                    head = anchorGain;
+                    tail = (anchorGain * u) * binomialSum (b, u, u2);
+                    const double inverse = inverseAnchor * (1.0 - u + u2);
+                    slope = e * (head + tail) * inverse;
+                    curvature = (e - 1.0) * slope * inverse;
                 }
 
                 // One smoothing step on t = 1 - G and its slope against t.
@@ -440,7 +488,7 @@ void TesmarCompressorFeedback::solveBlock (const double* level, double* out, int
                 }
 
                 // The loop solve starts from y0. Where the root lies close to it in the
-                // loop's own terms (Newton from y0 shrinks the distance a thousandfold in a
+                // loop's own terms (Newton from y0 shrinks the distance twentyfold in a
                 // step; the blend variable moves a tenth of its range at most; y0 on the
                 // same piece of the curve), that iteration converges to this root in
                 // its first mode; elsewhere the loop solve itself decides.

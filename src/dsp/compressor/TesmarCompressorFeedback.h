@@ -2,6 +2,8 @@
 
 #include "dsp/compressor/TesmarCompressor.h"
 
+#include <cstdint>
+
 namespace vqx::dsp
 {
 // Feedback topology: the gain computer looks at the compressor's own output level
@@ -44,9 +46,27 @@ private:
         double inverseAnchorLevel = 0.0;
         double anchorGain = 1.0;
         double threshold = 0.0, ratio = 0.0, kneeStart = 0.0, kneeEnd = 0.0;
+        double exponent = 0.0;
+
+        // Anchors on a fixed grid of levels, 32 per octave for 16 octaves from the
+        // knee's end: each one's gain comes from pow once per curve, when the solve
+        // first needs it. An entry belongs to the curve whose generation it carries.
+        struct Anchor
+        {
+            double gain = 0.0;
+            double inverseLevel = 0.0;
+            std::uint32_t generation = 0;
+        };
+        static constexpr int gridSize = 512;
+        Anchor grid[gridSize];
+        std::uint64_t gridBase = 0;
+        std::uint32_t generation = 1;
     };
     PowerSeries powerSeries;
     void refreshPowerSeries() noexcept;
+    // Moves the series' anchor to the grid point nearest y (or to y itself off the
+    // grid), y on the power law.
+    void moveAnchor (PowerSeries& p, double y) const noexcept;
     // The curve gain at level y.
     double curveNear (PowerSeries& p, double y) const noexcept;
 

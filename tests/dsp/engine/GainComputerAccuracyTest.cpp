@@ -171,5 +171,49 @@ TEST (GainComputerAccuracy, ShippedEvaluationStaysWithinTheRuleOfThePlainOne)
     std::printf ("worst output difference %.3g of full scale (%s); worst reduction difference %.3g dB\n", worst.output,
                  worst.where.c_str(), worst.reductionDb);
 }
+TEST (GainComputerAccuracy, FeedbackFollowsACurveThatMovesEveryBlock)
+{
+    // Threshold and ratio automated block by block, coming back to earlier curves:
+    // nothing the quick solve keeps may outlive the curve it was computed on.
+    constexpr double ln10Over20 = 0.11512925464970228;
+    for (int style = 0; style < CompressorModeTable::numModes; ++style)
+    {
+        const auto& row = CompressorModeTable::row (style);
+        if (row.feedback == 0)
+            continue;
+        for (int quality : { 0, 2 })
+        {
+            CompressorEngine shipped, reference;
+            PlainFeedback fbL, fbR;
+            TesmarCompressor* pair[2] = { &fbL, &fbR };
+            test::applyStyle (shipped, quality, 44100.0, style);
+            test::applyStyle (reference, quality, 44100.0, style, {}, pair);
+            auto& section = shipped.stereoPath.section;
+            TesmarCompressor* const compressors[4] = { section.activeCompressors[0], section.activeCompressors[1], pair[0], pair[1] };
+
+            const auto in = make (Signal::noise, 44100.0);
+            const size_t frames = in.size() / 2;
+            double worst = 0.0;
+            int block = 0;
+            for (size_t pos = 0; pos < frames; pos += kMaxBlockFrames, ++block)
+            {
+                const double thresholdDb = -40.0 + 4.0 * (block % 6);
+                const double ratio = block % 4 == 3 ? 8.0 : 2.0 + (block % 4);
+                for (TesmarCompressor* c : compressors)
+                    c->setCurve (0, row.softKnee, ratio, 0.5, std::exp (thresholdDb * ln10Over20));
+                const int n = static_cast<int> (std::min<size_t> (kMaxBlockFrames, frames - pos));
+                StereoBlock a, b;
+                a.count = b.count = n;
+                std::copy (in.begin() + static_cast<long> (2 * pos), in.begin() + static_cast<long> (2 * pos + 2 * static_cast<size_t> (n)), a.frames);
+                std::copy (a.frames, a.frames + 2 * n, b.frames);
+                shipped.processStereoBlock (a, a, false);
+                reference.processStereoBlock (b, b, false);
+                for (int i = 0; i < 2 * n; ++i)
+                    worst = std::max (worst, std::abs (a.frames[i] - b.frames[i]));
+            }
+            EXPECT_LE (worst, 1e-6) << "style " << style << ", quality " << quality;
+        }
+    }
+}
 } // namespace
 } // namespace vqx::dsp
