@@ -105,6 +105,23 @@ double readoutDb (const CompressorEngine& e)
     return std::log (std::max (e.stereoPath.section.activeCompressors[0]->getMeterGain(), 1e-10)) * 20.0 / std::log (10.0);
 }
 
+// Runs the block of interleaved input from frame pos through both engines and
+// returns their largest output difference.
+double runBoth (CompressorEngine& shipped, CompressorEngine& reference, const std::vector<double>& in, size_t pos)
+{
+    const int n = static_cast<int> (std::min<size_t> (kMaxBlockFrames, in.size() / 2 - pos));
+    StereoBlock a, b;
+    a.count = b.count = n;
+    std::copy (in.begin() + static_cast<long> (2 * pos), in.begin() + static_cast<long> (2 * pos + 2 * static_cast<size_t> (n)), a.frames);
+    std::copy (a.frames, a.frames + 2 * n, b.frames);
+    shipped.processStereoBlock (a, a, false);
+    reference.processStereoBlock (b, b, false);
+    double worst = 0.0;
+    for (int i = 0; i < 2 * n; ++i)
+        worst = std::max (worst, std::abs (a.frames[i] - b.frames[i]));
+    return worst;
+}
+
 struct Worst
 {
     double output = 0.0, reductionDb = 0.0;
@@ -146,15 +163,7 @@ TEST (GainComputerAccuracy, ShippedEvaluationStaysWithinTheRuleOfThePlainOne)
                         Worst here;
                         for (size_t pos = 0; pos < frames; pos += kMaxBlockFrames)
                         {
-                            const int n = static_cast<int> (std::min<size_t> (kMaxBlockFrames, frames - pos));
-                            StereoBlock a, b;
-                            a.count = b.count = n;
-                            std::copy (in.begin() + static_cast<long> (2 * pos), in.begin() + static_cast<long> (2 * pos + 2 * static_cast<size_t> (n)), a.frames);
-                            std::copy (a.frames, a.frames + 2 * n, b.frames);
-                            shipped.processStereoBlock (a, a, false);
-                            reference.processStereoBlock (b, b, false);
-                            for (int i = 0; i < 2 * n; ++i)
-                                here.output = std::max (here.output, std::abs (a.frames[i] - b.frames[i]));
+                            here.output = std::max (here.output, runBoth (shipped, reference, in, pos));
                             here.reductionDb = std::max (here.reductionDb, std::abs (readoutDb (shipped) - readoutDb (reference)));
                         }
                         const std::string where = "style " + std::to_string (style) + (fastSettings ? " fast" : "") + ", quality " + std::to_string (quality) + ", "
@@ -201,15 +210,7 @@ TEST (GainComputerAccuracy, FeedbackFollowsACurveThatMovesEveryBlock)
                 const double ratio = block % 4 == 3 ? 8.0 : 2.0 + (block % 4);
                 for (TesmarCompressor* c : compressors)
                     c->setCurve (0, row.softKnee, ratio, 0.5, std::exp (thresholdDb * ln10Over20));
-                const int n = static_cast<int> (std::min<size_t> (kMaxBlockFrames, frames - pos));
-                StereoBlock a, b;
-                a.count = b.count = n;
-                std::copy (in.begin() + static_cast<long> (2 * pos), in.begin() + static_cast<long> (2 * pos + 2 * static_cast<size_t> (n)), a.frames);
-                std::copy (a.frames, a.frames + 2 * n, b.frames);
-                shipped.processStereoBlock (a, a, false);
-                reference.processStereoBlock (b, b, false);
-                for (int i = 0; i < 2 * n; ++i)
-                    worst = std::max (worst, std::abs (a.frames[i] - b.frames[i]));
+                worst = std::max (worst, runBoth (shipped, reference, in, pos));
             }
             EXPECT_LE (worst, 1e-6) << "style " << style << ", quality " << quality;
         }
