@@ -138,7 +138,10 @@ struct PowerGainCurve
             return 1.0;
         if (x < kneeEnd)
             return quarticKneeGain (x, kneeStart, kneeA, kneeB);
-        return std::pow (x / threshold, 1.0 - ratio);
+        return powerLaw (x);
     }
+
+    // The law above the knee, also where the knee takes its place.
+    double powerLaw (double x) const noexcept { return std::pow (x / threshold, 1.0 - ratio); }
 };
 } // namespace vqx::dsp

@@ -160,7 +160,8 @@ void TesmarCompressorFeedback::refreshPowerSeries() noexcept
 VQX_SOLVE_INLINE void TesmarCompressorFeedback::moveAnchor (PowerSeries& p, double y) const noexcept
 {
     // The grid point is the middle of y's 1/32 of an octave, so y lies within 1/64
-    // of it: well inside the series' range.
+    // of it: well inside the series' range. It may lie below the knee's end; the
+    // series expands the power law there all the same.
     const std::uint64_t key = gridKey (y);
     const std::uint64_t index = key - p.gridBase;
     if (key >= p.gridBase && index < static_cast<std::uint64_t> (PowerSeries::gridSize))
@@ -169,7 +170,7 @@ VQX_SOLVE_INLINE void TesmarCompressorFeedback::moveAnchor (PowerSeries& p, doub
         PowerSeries::Anchor& a = p.grid[index];
         if (a.generation != p.generation)
         {
-            a.gain = powerCurve.gainAt (level);
+            a.gain = powerCurve.powerLaw (level);
             a.inverseLevel = 1.0 / level;
             a.generation = p.generation;
         }
@@ -180,7 +181,7 @@ VQX_SOLVE_INLINE void TesmarCompressorFeedback::moveAnchor (PowerSeries& p, doub
     }
     p.anchorLevel = y;
     p.inverseAnchorLevel = 1.0 / y;
-    p.anchorGain = powerCurve.gainAt (y);
+    p.anchorGain = powerCurve.powerLaw (y);
 }
 
 VQX_SOLVE_INLINE double TesmarCompressorFeedback::curveNear (PowerSeries& p, double y) const noexcept

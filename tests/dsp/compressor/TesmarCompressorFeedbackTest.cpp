@@ -1,5 +1,7 @@
 #include "dsp/compressor/TesmarCompressorFeedback.h"
 
+#include "dsp/compressor/PlainGainComputers.h"
+
 #include "support/RealtimeCheck.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,41 @@ TEST_F (FeedbackFixture, ANaNSampleAloneDoesNotMoveTheSmoother)
     EXPECT_EQ (comp.lastGain, before);
     EXPECT_EQ (comp.gainSmoother.state, state);
     EXPECT_TRUE (std::isfinite (gain.samples[0]));
+}
+
+TEST (TesmarCompressorFeedbackAccuracy, LevelsRisingThroughTheKneeFollowThePlainSolve)
+{
+    // A slow rise from below the knee far into the power law, for thresholds spread
+    // over more than an octave in small steps, so that the knee's end falls at every
+    // place between the quick solve's stored anchor levels.
+    const struct { double knee, ratio; bool dual; } shapes[] = { { 0.5, 4.0, false }, { 0.8, 2.0, true }, { 0.1, 10.0, false } };
+    for (const auto& shape : shapes)
+        for (int k = 0; k < 48; ++k)
+        {
+            const double threshold = 0.02 * std::exp2 (k / 32.0);
+            TesmarCompressorFeedback shipped, plainSolve;
+            for (TesmarCompressorFeedback* c : { &shipped, &plainSolve })
+            {
+                c->setSampleRate (kRate);
+                c->setTimes (0.002, 0.05, 0.0, 1.0);
+                c->setDualRelease (shape.dual, 0.28, 9.7, 2.1);
+                c->setCurve (0, 1, shape.ratio, shape.knee, threshold);
+                c->reset();
+            }
+            double worst = 0.0;
+            MonoBlock level, a, b;
+            for (int block = 0; block < 150; ++block)
+            {
+                level.count = 32;
+                for (int i = 0; i < 32; ++i)
+                    level.samples[i] = threshold * std::exp2 (-1.0 + (block * 32 + i) / 1600.0);
+                shipped.processGain (level, a);
+                plain::referenceFeedback (plainSolve, level, b);
+                for (int i = 0; i < 32; ++i)
+                    worst = std::max (worst, std::abs (a.samples[i] - b.samples[i]));
+            }
+            EXPECT_LE (worst, 1e-9) << "threshold " << threshold << ", knee " << shape.knee << ", ratio " << shape.ratio;
+        }
 }
 
 TEST_F (FeedbackFixture, BlockProcessingNeitherAllocatesNorLocks)
