@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <cstdlib>
 
 namespace vqx::host
 {
@@ -46,6 +47,10 @@ public:
 
 Session::Session()
 {
+    // Plug-in editors of this process (and the Standalone started from it)
+    // report their frames: the tests' clock. An empty value set before keeps
+    // them quiet (benchmarks).
+    ::setenv ("VQX_FRAME_REPORT", "1", 0);
     if (juceInit == nullptr)
         juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 }
@@ -81,7 +86,7 @@ void Session::runPostedCalls()
     {
         auto reached = std::make_shared<bool> (false);
         juce::MessageManager::callAsync ([reached] { *reached = true; });
-        pumpUntil ([reached] { return *reached; }, 2000);
+        pumpUntil ([reached] { return *reached; });
     }
 }
 
@@ -163,20 +168,49 @@ bool UserInput::type (const std::string& text)
     return typed;
 }
 
-bool waitUntilStill (const std::function<screen::Rect()>& area, int limitMilliseconds)
+bool waitUntilStill (const std::function<screen::Rect()>& area, const std::function<screen::EditorFrame()>& frame,
+                     int limitMilliseconds)
 {
-    // Unchanged over this span: longer than a frame of any editor's timer.
-    constexpr juce::uint32 stillFor = 120;
+    // Equal captures at three frames: a repaint that one frame asked for is
+    // on screen by the next.
+    constexpr int sameFramesNeeded = 2;
+    unsigned long lastFrame = 0;
+    int sameFrames = 0;
     screen::Pixels previous;
-    juce::uint32 sameSince = 0;
     return Session::pumpUntil (
         [&] {
-            auto now = screen::capture (area());
-            const auto time = juce::Time::getMillisecondCounter();
-            if (now.isEmpty() || now.countDistinctColours() < 2 || ! (now == previous))
-                sameSince = time;
-            previous = std::move (now);
-            return time - sameSince >= stillFor;
+            const auto now = frame();
+            if (! now.found || ! now.settled || now.number == lastFrame)
+                return false;
+            lastFrame = now.number;
+            auto pixels = screen::capture (area());
+            if (pixels.isEmpty() || pixels.countDistinctColours() < 2 || ! (pixels == previous))
+                sameFrames = 0;
+            else
+                ++sameFrames;
+            previous = std::move (pixels);
+            return sameFrames >= sameFramesNeeded;
+        },
+        limitMilliseconds);
+}
+
+bool waitForFrames (const std::function<screen::EditorFrame()>& frame, int frames, int limitMilliseconds)
+{
+    // Counted from the first report seen: an editor that has not reported
+    // yet starts at its first frame.
+    bool started = false;
+    unsigned long target = 0;
+    return Session::pumpUntil (
+        [&] {
+            const auto now = frame();
+            if (! now.found)
+                return false;
+            if (! started)
+            {
+                started = true;
+                target = now.number + (unsigned long) juce::jmax (0, frames);
+            }
+            return now.number >= target;
         },
         limitMilliseconds);
 }
@@ -438,12 +472,14 @@ bool HostedPlugin::openEditor (int screenX, int screenY)
         const auto scale = physicalScale();
         impl->window->setTopLeftPosition (juce::roundToInt (screenX / scale), juce::roundToInt (screenY / scale));
         impl->window->setVisible (true);
+        // The nudge is harmless when the size did arrive: the short first
+        // wait only decides how soon it is sent.
         if (Session::pumpUntil ([this] { return isEditorShown(); }, 200))
             return true;
         const auto foreign = screen::findForeignDescendants (getEditorHostWindow());
         if (! foreign.empty())
             screen::nudgeWindowSize (foreign.front());
-        if (Session::pumpUntil ([this] { return isEditorShown(); }, 2000))
+        if (Session::pumpUntil ([this] { return isEditorShown(); }, hangLimitMs / 3))
             return true;
     }
     return false;
@@ -522,7 +558,7 @@ bool HostedPlugin::focusEditor()
                 screen::focusWindow (w);
             return false;
         },
-        2000);
+        hangLimitMs);
 }
 
 screen::Pixels HostedPlugin::captureEditor() const
@@ -537,9 +573,17 @@ bool HostedPlugin::saveEditorSnapshot (const std::string& pngPath)
     return ! pixels.isEmpty() && screen::savePng (pixels, pngPath);
 }
 
+screen::EditorFrame HostedPlugin::getEditorFrame() const { return screen::readEditorFrame (getEditorHostWindow()); }
+
+bool HostedPlugin::waitForEditorFrames (int frames, int limitMilliseconds)
+{
+    return waitForFrames ([this] { return getEditorFrame(); }, frames, limitMilliseconds);
+}
+
 bool HostedPlugin::waitUntilEditorIsStill (int limitMilliseconds)
 {
-    return waitUntilStill ([this] { return getEditorScreenBounds(); }, limitMilliseconds);
+    return waitUntilStill ([this] { return getEditorScreenBounds(); }, [this] { return getEditorFrame(); },
+                           limitMilliseconds);
 }
 
 void HostedPlugin::closeEditor()
@@ -556,7 +600,7 @@ void HostedPlugin::closeEditor()
     // The window owns the editor; the instance forgets it on deletion.
     impl->window.reset();
     if (pluginWindow != 0)
-        Session::pumpUntil ([pluginWindow] { return ! screen::windowExists (pluginWindow); }, 3000);
+        Session::pumpUntil ([pluginWindow] { return ! screen::windowExists (pluginWindow); });
 }
 
 namespace
@@ -637,7 +681,7 @@ ProbeWindow::ProbeWindow (screen::Rect bounds) : impl (std::make_unique<Impl>())
     c.setBounds ((juce::Rectangle<double> (bounds.x, bounds.y, bounds.width, bounds.height) / scale).toNearestInt());
     c.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
     c.setVisible (true);
-    Session::pumpUntil ([this] { return ! getScreenBounds().isEmpty(); }, 5000);
+    Session::pumpUntil ([this] { return ! getScreenBounds().isEmpty(); });
 }
 
 ProbeWindow::~ProbeWindow() = default;

@@ -14,6 +14,10 @@
 
 namespace vqx::host
 {
+// Waits end on what they wait for; this limit only ends a hang, so it is
+// far beyond anything a loaded machine needs.
+inline constexpr int hangLimitMs = 60000;
+
 enum class Format
 {
     vst3,
@@ -35,7 +39,7 @@ public:
 
     // Runs the message loop in short slices until `done` holds, at most for
     // `limitMilliseconds`; the last answer of `done`.
-    static bool pumpUntil (const std::function<bool()>& done, int limitMilliseconds = 5000);
+    static bool pumpUntil (const std::function<bool()>& done, int limitMilliseconds = hangLimitMs);
 
     // Runs the message loop until every call posted to it so far has run.
     static void runPostedCalls();
@@ -43,7 +47,7 @@ public:
     // The clipboard's text as another program reads it, with the message
     // loop running meanwhile (the owner may be a plug-in of this process);
     // false when no answer came within the limit.
-    static bool readClipboard (std::string& text, int limitMilliseconds = 2000);
+    static bool readClipboard (std::string& text, int limitMilliseconds = hangLimitMs);
 };
 
 // Input to an area of the screen as a user gives it: positions relative to
@@ -154,10 +158,15 @@ public:
     // window, which a snapshot of the host's components would miss).
     screen::Pixels captureEditor() const;
     bool saveEditorSnapshot (const std::string& pngPath);
-    // Runs the message loop until the editor shows the same picture twice in
-    // a row with more than one colour; false when it is still changing at
-    // the limit (an animating editor).
-    bool waitUntilEditorIsStill (int limitMilliseconds = 5000);
+    // The frame the plug-in's editor last reported (see screen::EditorFrame).
+    screen::EditorFrame getEditorFrame() const;
+    // Runs the message loop until the editor has run `frames` more frame
+    // updates and shown them; false when it stops reporting frames.
+    bool waitForEditorFrames (int frames, int limitMilliseconds = hangLimitMs);
+    // Runs the message loop until the editor's cover is gone and it shows the
+    // same picture, with more than one colour, over three frames in a row;
+    // false when it still changes at the limit (an animating editor).
+    bool waitUntilEditorIsStill (int limitMilliseconds = hangLimitMs);
     void closeEditor();
 
 private:
@@ -166,9 +175,16 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// Waits until two captures of an area taken a few message-loop turns apart
-// agree and hold more than one colour.
-bool waitUntilStill (const std::function<screen::Rect()>& area, int limitMilliseconds);
+// Waits until an editor that reports its frames (`frame`) has its cover gone
+// and captures of the area taken at three of its frames in a row agree and
+// hold more than one colour. The area may be another window of the same
+// program (a menu, a bubble): the editor's frame paints all of them.
+bool waitUntilStill (const std::function<screen::Rect()>& area, const std::function<screen::EditorFrame()>& frame,
+                     int limitMilliseconds = hangLimitMs);
+
+// Runs the message loop until the reported frame number has grown by
+// `frames`; false when it does not within the limit.
+bool waitForFrames (const std::function<screen::EditorFrame()>& frame, int frames, int limitMilliseconds = hangLimitMs);
 
 // A plain window of this process that records the input it receives: proves
 // the whole way from an XTest event to a component's mouse and key calls.

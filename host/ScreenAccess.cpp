@@ -328,6 +328,34 @@ std::vector<WindowId> findForeignDescendants (WindowId ancestor)
     return found;
 }
 
+EditorFrame readEditorFrame (WindowId window)
+{
+    EditorFrame frame;
+    if (window == 0)
+        return frame;
+    withoutErrorExit ([&] (Display* d) {
+        static const Atom property = XInternAtom (d, "_VQX_EDITOR_FRAME", False);
+        forEachWindow (d, window, [&] (Window w) {
+            if (frame.found)
+                return;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty (d, w, property, 0, 2, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success
+                && data != nullptr && format == 32 && items == 2)
+            {
+                // Format 32 arrives as longs.
+                const auto* values = reinterpret_cast<const long*> (data);
+                frame = { true, (unsigned long) values[0], values[1] != 0 };
+            }
+            if (data != nullptr)
+                XFree (data);
+        });
+    });
+    return frame;
+}
+
 void nudgeWindowSize (WindowId window)
 {
     withoutErrorExit ([window] (Display* d) {

@@ -82,6 +82,19 @@ bool isSameClient (WindowId a, WindowId b);
 // its window until the release.
 bool isPointerGrabbed();
 
+// The frame an editor of ours reports on its window when the process runs
+// with VQX_FRAME_REPORT set: the number of its last frame update (from 1),
+// whose pixels are on screen, and whether its opening cover is gone. Counting
+// these frames is the tests' clock.
+struct EditorFrame
+{
+    bool found = false;
+    unsigned long number = 0;
+    bool settled = false;
+};
+// The report on the window or the first window below it that carries one.
+EditorFrame readEditorFrame (WindowId window);
+
 // Client windows (those carrying a name) that are mapped, in stacking order
 // below the root; `name` empty lists all of them.
 struct WindowInfo

@@ -103,9 +103,15 @@ screen::Pixels StandaloneProcess::captureWindow() const
     return area.isEmpty() ? screen::Pixels() : screen::capture (area);
 }
 
+bool StandaloneProcess::waitForEditorFrames (int frames, int limitMilliseconds) const
+{
+    return waitForFrames ([this] { return getEditorFrame(); }, frames, limitMilliseconds);
+}
+
 bool StandaloneProcess::waitUntilStill (int limitMilliseconds) const
 {
-    return host::waitUntilStill ([this] { return getWindowBounds(); }, limitMilliseconds);
+    return host::waitUntilStill ([this] { return getWindowBounds(); }, [this] { return getEditorFrame(); },
+                                 limitMilliseconds);
 }
 
 std::string StandaloneProcess::getLog() const

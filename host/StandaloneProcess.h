@@ -24,7 +24,7 @@ public:
 
     // Waits until a window named `title` of this display is shown; false when
     // the program ended or the limit passed first.
-    bool waitForWindow (const std::string& title, int limitMilliseconds = 15000);
+    bool waitForWindow (const std::string& title, int limitMilliseconds = hangLimitMs);
     screen::WindowId getWindow() const { return window; }
     // The window's area on screen (the program draws its own title bar inside).
     screen::Rect getWindowBounds() const;
@@ -37,13 +37,17 @@ public:
         return UserInput (getEditorBounds (editorWidth, editorHeight));
     }
     screen::Pixels captureWindow() const;
-    bool waitUntilStill (int limitMilliseconds = 5000) const;
+    // The frame its editor last reported (see screen::EditorFrame).
+    screen::EditorFrame getEditorFrame() const { return screen::readEditorFrame (window); }
+    bool waitForEditorFrames (int frames, int limitMilliseconds = hangLimitMs) const;
+    // As HostedPlugin::waitUntilEditorIsStill, for the whole window.
+    bool waitUntilStill (int limitMilliseconds = hangLimitMs) const;
 
     bool isRunning();
     std::string getLog() const;
     // Asks it to quit as a terminal does (interrupt), then waits: its exit
     // status, or -1 when it had to be killed or ended on a signal.
-    int stop (int limitMilliseconds = 10000);
+    int stop (int limitMilliseconds = hangLimitMs / 3);
 
 private:
     StandaloneProcess (int processId, std::string log) : pid (processId), logPath (std::move (log)) {}

@@ -128,7 +128,7 @@ TEST_F (UserInputTest, WheelNotchesArriveOneEventEachInTheirDirection)
 TEST_F (UserInputTest, KeysWithModifiersReachTheFocusedWindow)
 {
     ASSERT_TRUE (screen::focusWindow (probe->getWindow()));
-    ASSERT_TRUE (host::Session::pumpUntil ([this] { return probe->hasKeyboardFocus(); }, 2000));
+    ASSERT_TRUE (host::Session::pumpUntil ([this] { return probe->hasKeyboardFocus(); }));
 
     EXPECT_TRUE (input->key ("c", screen::control));
     EXPECT_TRUE (input->key ("v", screen::control));
@@ -152,7 +152,7 @@ TEST_F (UserInputTest, KeysWithModifiersReachTheFocusedWindow)
 TEST_F (UserInputTest, ClipboardCarriesTextBothWays)
 {
     ASSERT_TRUE (screen::focusWindow (probe->getWindow()));
-    ASSERT_TRUE (host::Session::pumpUntil ([this] { return probe->hasKeyboardFocus(); }, 2000));
+    ASSERT_TRUE (host::Session::pumpUntil ([this] { return probe->hasKeyboardFocus(); }));
 
     input->key ("c", screen::control);
     std::string text;
@@ -279,6 +279,8 @@ TEST_P (EditorOnScreen, PictureFollowsTheSignalPlayed)
     ASSERT_TRUE (plugin->waitUntilEditorIsStill());
     const auto silent = plugin->captureEditor();
     play (*plugin, tone (1000.0, 0.9f), 600);
+    // Frames that read the meter after the tone, however few ran meanwhile.
+    ASSERT_TRUE (plugin->waitForEditorFrames (2));
     const auto loud = plugin->captureEditor();
     EXPECT_FALSE (loud == silent);
     EXPECT_TRUE (screen::savePng (silent, screenshotPath (std::string (bundle().label) + "_silence")));
@@ -308,7 +310,7 @@ TEST_P (EditorOnScreen, OpensAndClosesTwentyTimesWithoutLeaks)
         host::UserInput::settle();
         plugin->closeEditor();
     }
-    EXPECT_TRUE (host::Session::pumpUntil ([&] { return screen::countAllWindows() <= windows; }, 2000))
+    EXPECT_TRUE (host::Session::pumpUntil ([&] { return screen::countAllWindows() <= windows; }))
         << screen::countAllWindows() << " windows, " << windows << " before";
     EXPECT_EQ (countOpenFiles(), files);
 }

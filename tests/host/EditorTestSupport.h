@@ -153,7 +153,7 @@ protected:
     // findTopLevelWindows), named `name` unless that is empty; id 0 when none
     // appeared within the limit.
     static host::screen::WindowInfo waitForNewWindow (const std::vector<host::screen::WindowInfo>& before,
-                                                      const std::string& name = {}, int limitMilliseconds = 3000)
+                                                      const std::string& name = {}, int limitMilliseconds = host::hangLimitMs)
     {
         host::screen::WindowInfo found;
         host::Session::pumpUntil (
@@ -195,6 +195,22 @@ protected:
         }
     }
 
+    // Plays the signal until the editor has run `frames` frame updates
+    // meanwhile (its meters move per frame), in slices of a tenth of a second;
+    // false when the editor stopped reporting frames.
+    static bool playFrames (host::HostedPlugin& plugin, const std::function<float (long)>& signal, int frames)
+    {
+        const auto start = plugin.getEditorFrame().number;
+        for (unsigned long now = start; now < start + (unsigned long) frames; now = plugin.getEditorFrame().number)
+        {
+            const auto before = now;
+            play (plugin, signal, 100);
+            if (plugin.getEditorFrame().number == before && ! plugin.waitForEditorFrames (1))
+                return false;
+        }
+        return true;
+    }
+
     static std::function<float (long)> tone (double hz, float amplitude)
     {
         return [hz, amplitude] (long frame) {
@@ -234,7 +250,7 @@ protected:
     // satisfy `holds` (the editor's change travels through the plug-in's own
     // message thread for LV2).
     static bool waitForParameter (host::HostedPlugin& plugin, const std::string& name,
-                                  const std::function<bool (float)>& holds, int limitMilliseconds = 3000)
+                                  const std::function<bool (float)>& holds, int limitMilliseconds = host::hangLimitMs)
     {
         return host::Session::pumpUntil ([&] { return holds (parameter (plugin, name)); }, limitMilliseconds);
     }

@@ -78,14 +78,13 @@ TEST_F (HelpOverlayOnScreen, HelpButtonThenRestingOverUndoShowsTheBubbleAsItsOwn
                     }
                 }
                 return false;
-            },
-            3000);
+            });
         ASSERT_TRUE (shown) << "no bubble window below the undo button";
 
         // Drawn by the plug-in beside its editor, not inside the host's window.
         EXPECT_TRUE (screen::isSameClient (bubble.id, pluginWindow));
         EXPECT_FALSE (screen::isAncestorOf (plugin->getEditorHostWindow(), bubble.id));
-        EXPECT_TRUE (host::waitUntilStill ([&] { return bubble.bounds; }, 3000));
+        EXPECT_TRUE (host::waitUntilStill ([&] { return bubble.bounds; }, [&] { return plugin->getEditorFrame(); }));
 
         // The body within the window's margin is white but for the text.
         const int margin = (int) (14.5 * scale);

@@ -103,7 +103,7 @@ protected:
         plugin->prepare (rate, block);
         // A VST3 host learns a latency that changed in prepare through a
         // message.
-        vqx::host::Session::pumpMessages (30);
+        vqx::host::Session::runPostedCalls();
         return plugin;
     }
 
@@ -273,7 +273,7 @@ TEST_P (HostLevel, QualityChangeWhileProcessingReachesTheHostAtTheNextPrepare)
     auto again = noise (2, 4096, 6, 0.1f);
     const auto sent = again;
     run (*plugin, again, 256);
-    vqx::host::Session::pumpMessages (50);
+    vqx::host::Session::runPostedCalls();
     EXPECT_EQ (plugin->getLatencySamples(), 171);
     EXPECT_GT (plugin->getLatencyChangeCount(), changesBefore);
     for (int i = 171; i < 4096; ++i)
@@ -380,7 +380,7 @@ TEST_P (HostLevel, StateRestoresInAFreshInstanceWithIdenticalBytes)
     EXPECT_EQ (second->getState(), saved);
 
     // The restored quality's latency reaches the host without another prepare.
-    vqx::host::Session::pumpMessages (50);
+    vqx::host::Session::runPostedCalls();
     settle (*second);
     EXPECT_EQ (second->getLatencySamples(), 171);
 }

@@ -93,7 +93,7 @@ TEST_P (ProductEditorHost, KnobDragAndButtonClicksReachTheHost)
         input.click (c.bypassX, c.bypassY);
         EXPECT_TRUE (waitForParameter (*plugin, "Bypass", [] (float v) { return v > 0.5f; }));
         EXPECT_GT (parameter (*plugin, "Bypass"), 0.5f);
-        host::Session::pumpMessages (200);
+        EXPECT_TRUE (plugin->waitUntilEditorIsStill());
         EXPECT_TRUE (EditorTest::screenshot (*plugin, std::string (bundle().label) + "_clicked_" + host::settings::formatScale (c.scale)));
         plugin->closeEditor();
     }
@@ -115,16 +115,17 @@ TEST_P (ProductEditorHost, MeterFollowsALoudToneAndReturnsWithSilence)
     ASSERT_TRUE (plugin->waitUntilEditorIsStill());
     const auto silent = plugin->captureEditor().crop (c.vuArea);
 
-    play (*plugin, tone (1000.0, 0.9f), 800);
+    // A second of the meter's frames.
+    ASSERT_TRUE (playFrames (*plugin, tone (1000.0, 0.9f), 25));
     const auto loud = plugin->captureEditor().crop (c.vuArea);
     EXPECT_GT (differingPixels (silent, loud), 40) << "the needle moved";
     EXPECT_TRUE (screen::savePng (plugin->captureEditor(), screenshotPath (std::string (bundle().label) + "_tone")));
 
-    // The peak mark holds for 80 frames, then falls back: allow a few seconds of silence.
+    // The peak mark holds for 80 frames, then falls back: allow five times that.
     int left = differingPixels (silent, loud);
     for (int i = 0; i < 40 && left > 0; ++i)
     {
-        play (*plugin, [] (long) { return 0.0f; }, 250);
+        ASSERT_TRUE (playFrames (*plugin, [] (long) { return 0.0f; }, 10));
         left = differingPixels (silent, plugin->captureEditor().crop (c.vuArea));
     }
     EXPECT_EQ (left, 0) << "the meter did not come back to rest";
@@ -151,7 +152,7 @@ TEST_F (EditorTest, HelpBubbleOfTheMakeupKnobShowsToItsRight)
     const auto bubble = waitForNewWindow (before);
     ASSERT_NE (bubble.id, 0u) << "no help bubble";
     EXPECT_GE (bubble.bounds.x + 20, makeup.x + makeup.width) << "the bubble lies right of the knob";
-    EXPECT_TRUE (host::Session::pumpUntil ([&] { return screen::capture (bubble.bounds).countDistinctColours() > 20; }, 3000))
+    EXPECT_TRUE (host::Session::pumpUntil ([&] { return screen::capture (bubble.bounds).countDistinctColours() > 20; }))
         << "the bubble shows its text";
     EXPECT_TRUE (screenshotAround (*plugin, "VST3_makeup_help"));
 }
@@ -172,9 +173,8 @@ TEST_F (EditorTest, StandaloneShowsTheProductEditorAtEachStoredScale)
         EXPECT_GE (window.height, c.height);
         // The editor starts under a black cover and its meter face glows up: wait for both.
         EXPECT_TRUE (host::Session::pumpUntil (
-            [&] { return screen::capture (app->getEditorBounds (c.width, c.height)).countDistinctColours() > 200; }, 5000))
+            [&] { return screen::capture (app->getEditorBounds (c.width, c.height)).countDistinctColours() > 200; }))
             << "the panel artwork is drawn";
-        host::Session::pumpMessages (1500);
         EXPECT_TRUE (app->waitUntilStill());
         EXPECT_TRUE (screenshot (*app, c.scale));
         EXPECT_EQ (app->stop(), 0) << app->getLog();

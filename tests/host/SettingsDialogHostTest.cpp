@@ -72,7 +72,7 @@ TEST_F (SettingsDialogOnScreen, SettingsButtonOpensTheDialogAndEveryPageIsCaptur
                           + truncatedPx (22.5f, scale) / 2;
             input.click (x, y);
             input.move (window.x + window.width - 2, window.y + window.height - 2);  // no hover on the shot
-            EXPECT_TRUE (host::waitUntilStill ([&] { return window; }, 3000)) << page.name;
+            EXPECT_TRUE (host::waitUntilStill ([&] { return window; }, [&] { return plugin->getEditorFrame(); })) << page.name;
             EXPECT_TRUE (host::screen::savePng (host::screen::capture (window), settingsShot (page.name, scale)))
                 << page.name;
         }

@@ -102,7 +102,7 @@ TEST_F (StateCodeClipboardTest, ContextMenuAndShareDialogOnScreenAtTheThreeScale
         const auto menu = waitForNewWindow (before);
         ASSERT_NE (menu.id, 0u) << "no menu opened";
         EXPECT_NEAR (menu.bounds.x, input.area.x + x, 4) << "screen " << screen::getScreenBounds().width << " wide";
-        ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return menu.bounds; }, 2000));
+        ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return menu.bounds; }, [&] { return plugin->getEditorFrame(); }));
         const auto suffix = screenshotName ("VST3", scale);
         ASSERT_TRUE (screen::savePng (screen::capture (menu.bounds), folder + "host_context_menu_" + suffix + ".png"));
 
@@ -112,7 +112,7 @@ TEST_F (StateCodeClipboardTest, ContextMenuAndShareDialogOnScreenAtTheThreeScale
         ASSERT_TRUE (screenInput().key ("Return"));
         const auto dialog = waitForNewWindow (before, "SHARE PRESET");
         ASSERT_NE (dialog.id, 0u) << "no share dialog";
-        ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return dialog.bounds; }, 2000));
+        ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return dialog.bounds; }, [&] { return plugin->getEditorFrame(); }));
         ASSERT_TRUE (screen::savePng (screen::capture (dialog.bounds), folder + "host_share_preset_" + suffix + ".png"));
         plugin->closeEditor();
     }

@@ -445,7 +445,12 @@ void VarneskLabsEditor::runFrameMessage (VarneskLabsEditor* editor)
 
     editor->timerThreadCallback();
 
-    const juce::ScopedLock sl (live.lock);
-    if (live.editors.count (editor) != 0)
+    {
+        const juce::ScopedLock sl (live.lock);
+        if (live.editors.count (editor) == 0)
+            return;
         --editor->busyCount;
+    }
+    // Editors are destroyed on this thread only: it is still there.
+    editor->frameReport.frameDone (*editor, editor->curtain.getParentComponent() == nullptr);
 }

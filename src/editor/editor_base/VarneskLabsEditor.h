@@ -12,6 +12,7 @@
 #include "lookandfeel/LookAndFeelToolbarBA.h"
 #include "lookandfeel/LookAndFeelToolbarSymbol.h"
 #include "editor/platform/Clipboard.h"
+#include "editor/platform/FrameReport.h"
 #include "editor/platform/Launcher.h"
 #include "settings/AsyncUrl.h"
 
@@ -215,6 +216,7 @@ public:
     bool bannerIsLatency = false;
     PresetStateManager* presetStore;
     int frameCounter = 0;
+    FrameReport frameReport;
     int bannerCycle = 0;
     int fps = 25;
     std::atomic<int> busyCount { 0 };
