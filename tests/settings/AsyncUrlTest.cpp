@@ -159,13 +159,13 @@ TEST_F (AsyncUrlFetch, DestroyingTheFetcherDuringAStalledFetchReturnsAndDelivers
     LoopbackHttpServer server ([] (const Connection& c, const std::string&) { c.stall(); });
     auto fetcher = std::make_unique<AsyncUrl>();
     fetcher->addListener (&recorder);
+    // A time-out beyond the test's own limit: only cancelling the open
+    // connection lets the destructor return.
+    fetcher->setConnectionTimeout (3600 * 1000);
     ASSERT_TRUE (UpdateCheck::startVersionFetch (*fetcher, server.baseAddress()));
     server.waitForRequests (1);
 
-    const auto before = juce::Time::getMillisecondCounter();
     fetcher.reset();
-    // Well inside the 10 s connection time-out: the open connection was cancelled.
-    EXPECT_LT (juce::Time::getMillisecondCounter() - before, 5000u);
 
     juce::dispatchNextMessageOnSystemQueue (true);
     EXPECT_EQ (recorder.calls(), 0);

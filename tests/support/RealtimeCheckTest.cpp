@@ -53,7 +53,9 @@ TEST_F (RealtimeCheckTest, CountsBlockingWaitButNotFreeLock)
                        vqx::rt::ScopedAudioThread audio;
                        std::lock_guard<std::mutex> blocked (m);
                    });
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    // The counter sees the busy lock before the thread blocks on it.
+    while (vqx::rt::getCounts().lockWaits == 0)
+        std::this_thread::yield();
     m.unlock();
     t.join();
     EXPECT_EQ (vqx::rt::getCounts().lockWaits, 1);

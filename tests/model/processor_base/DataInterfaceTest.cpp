@@ -146,14 +146,12 @@ TEST (DataInterfaceReader, FallsBackToTheBlockingLockWhenTheAudioThreadDoesNotAn
         release = true;
     });
 
-    const auto start = std::chrono::steady_clock::now();
     values.serveRequestsAsReader();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // The holder keeps the lock until the release: the reader waited for it.
+    EXPECT_TRUE (release.load());
 
     releaser.join();
     holder.join();
-
-    EXPECT_GE (elapsed, std::chrono::milliseconds (10));
     expectServed (values, { 1, 2 });
 }
 
