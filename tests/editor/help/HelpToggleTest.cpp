@@ -72,27 +72,33 @@ TEST_F (HelpToggleTest, NoTipWhileHelpIsOnAndTheTipAgainAfterwards)
     auto& editor = openEditor();
     frames (editor, 4);
     // The library gives tips only to the foreground process: the editor's own
-    // window on the display takes the focus.
+    // window on the display takes the focus, again whenever another test's
+    // window took it, and the tip is asked while it holds it.
     editor.addToDesktop (0);
     editor.setVisible (true);
-    ASSERT_TRUE (vqx::test::pumpMessagesUntil (
-        [&] {
+    const auto tipInFocus = [&] (juce::Component& c) {
+        juce::String tip;
+        vqx::test::pumpMessagesUntil ([&] {
             if (auto* peer = editor.getPeer())
                 peer->grabFocus();
+            if (! juce::Process::isForegroundProcess())
+                return false;
+            tip = editor.tooltipWindow.getTipFor (c);
             return juce::Process::isForegroundProcess();
-        },
-        10000));
+        });
+        return tip;
+    };
 
     auto& button = editor.copyAToBButton;
-    ASSERT_EQ (editor.tooltipWindow.getTipFor (button), "Copy A to B");
+    ASSERT_EQ (tipInFocus (button), "Copy A to B");
 
     showHelpOverlay (editor, environment());
-    EXPECT_EQ (editor.tooltipWindow.getTipFor (button), "");
-    EXPECT_EQ (editor.tooltipWindow.getTipFor (editor), "");
+    EXPECT_EQ (tipInFocus (button), "");
+    EXPECT_EQ (tipInFocus (editor), "");
 
     editor.helpButton.setToggleState (false, juce::dontSendNotification);
     editor.buttonClicked (&editor.helpButton);
-    EXPECT_EQ (editor.tooltipWindow.getTipFor (button), "Copy A to B");
+    EXPECT_EQ (tipInFocus (button), "Copy A to B");
 
     editor.removeFromDesktop();
 }
