@@ -68,7 +68,10 @@ bool StandaloneProcess::isRunning()
     const auto result = ::waitpid (pid, &status, WNOHANG);
     if (result == 0)
         return true;
-    exitStatus = result == pid && WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    exitStatus = result != pid          ? -1
+                 : WIFEXITED (status)   ? WEXITSTATUS (status)
+                 : WIFSIGNALED (status) ? 128 + WTERMSIG (status)
+                                        : -1;
     pid = -1;
     return false;
 }
@@ -117,6 +120,14 @@ bool StandaloneProcess::waitUntilStill (int limitMilliseconds) const
 std::string StandaloneProcess::getLog() const
 {
     return juce::File (juce::String::fromUTF8 (logPath.c_str())).loadFileAsString().toStdString();
+}
+
+bool StandaloneProcess::sendSignal (int signal) { return isRunning() && ::kill (pid, signal) == 0; }
+
+int StandaloneProcess::waitForExit (int limitMilliseconds)
+{
+    Session::pumpUntil ([this] { return ! isRunning(); }, limitMilliseconds);
+    return pid > 0 ? stillRunning : exitStatus;
 }
 
 int StandaloneProcess::stop (int limitMilliseconds)

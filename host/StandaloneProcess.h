@@ -46,8 +46,16 @@ public:
     bool isRunning();
     std::string getLog() const;
     // Asks it to quit as a terminal does (interrupt), then waits: its exit
-    // status, or -1 when it had to be killed or ended on a signal.
+    // status (128 + the signal when a signal ended it), or -1 when it had to
+    // be killed.
     int stop (int limitMilliseconds = hangLimitMs / 3);
+    // Sends a signal as a session manager or `kill` does; false when it is
+    // no longer running.
+    bool sendSignal (int signal);
+    // Waits until it ends: its exit status as stop() gives it, or
+    // stillRunning when the limit passed first (it is left running).
+    static constexpr int stillRunning = -2;
+    int waitForExit (int limitMilliseconds = hangLimitMs);
 
 private:
     StandaloneProcess (int processId, std::string log) : pid (processId), logPath (std::move (log)) {}

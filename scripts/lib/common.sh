@@ -8,6 +8,7 @@ PACKAGES=(
     juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth twm xfonts-base xfonts-75dpi imagemagick lilv-utils sox locales
     fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev x11-utils gdb iproute2 util-linux
+    libjack-jackd2-dev jackd2
 )
 
 install_missing_packages() {

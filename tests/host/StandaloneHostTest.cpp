@@ -1,0 +1,328 @@
+// The built Standalone as a Linux user runs it: ended by the signals a
+// logout, a session manager or `kill` send, and playing through a JACK
+// server, with the libraries it needs at start the same as without JACK.
+#include "EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using namespace vqx::test;
+namespace host = vqx::host;
+namespace screen = vqx::host::screen;
+
+// The editor at scale 1.0 and its threshold knob: dial and value box.
+constexpr int editorWidth = 669, editorHeight = 395;
+constexpr screen::Rect thresholdKnob { 19, 196, 108, 122 };
+constexpr int knobX = 73, knobY = 245;
+
+// An executable of that name on PATH; empty when there is none.
+std::string findProgram (const std::string& name)
+{
+    const char* path = std::getenv ("PATH");
+    std::istringstream dirs (path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline (dirs, dir, ':');)
+        if (const auto candidate = dir + "/" + name; ! dir.empty() && ::access (candidate.c_str(), X_OK) == 0)
+            return candidate;
+    return {};
+}
+
+std::string readFile (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+// A program started in the background with its output (both streams) in
+// `logPath`; ended by the test's process too, should the test die first.
+int startProgram (const std::vector<std::string>& args, const std::string& logPath)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back (const_cast<char*> (a.c_str()));
+    argv.push_back (nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        // Only async-signal-safe calls between fork and exec.
+        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit (127);
+        const int log = ::open (logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int null = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (log < 0 || null < 0 || ::dup2 (null, 0) < 0 || ::dup2 (log, 1) < 0 || ::dup2 (log, 2) < 0)
+            ::_exit (127);
+        ::execv (argv[0], argv.data());
+        ::_exit (127);
+    }
+    return (int) pid;
+}
+
+// Waits for the program's end: its exit status, 128 + the signal that ended
+// it, or -1 when the limit passed (it is then killed).
+int waitForProgram (int pid, int limitMilliseconds)
+{
+    bool ended = true;
+    // Debian 12's <sys/pidfd.h> lacks C linkage for C++: the system call itself.
+    if (const int fd = (int) ::syscall (SYS_pidfd_open, pid, 0); fd >= 0)
+    {
+        pollfd p { fd, POLLIN, 0 };
+        ended = ::poll (&p, 1, limitMilliseconds) == 1;
+        ::close (fd);
+    }
+    if (! ended)
+        ::kill (pid, SIGKILL);
+    int status = 0;
+    if (::waitpid (pid, &status, 0) != pid || ! ended)
+        return -1;
+    return WIFEXITED (status) ? WEXITSTATUS (status) : WIFSIGNALED (status) ? 128 + WTERMSIG (status) : -1;
+}
+
+struct Run
+{
+    int status = -1;
+    std::string output;
+};
+
+// A short program run to its end.
+Run runProgram (const std::vector<std::string>& args, int limitMilliseconds = 30000)
+{
+    const auto logPath = std::string (std::getenv ("HOME")) + "/program-output.txt";
+    Run run;
+    const int pid = startProgram (args, logPath);
+    if (pid <= 0)
+        return run;
+    run.status = waitForProgram (pid, limitMilliseconds);
+    run.output = readFile (logPath);
+    return run;
+}
+
+// Pixels with a channel more than 32 levels apart.
+int differingPixels (const screen::Pixels& a, const screen::Pixels& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return std::max (a.width * a.height, b.width * b.height);
+    int n = 0;
+    for (size_t i = 0; i < a.argb.size(); ++i)
+    {
+        int largest = 0;
+        for (int shift : { 0, 8, 16 })
+            largest = std::max (largest, std::abs ((int) ((a.argb[i] >> shift) & 0xff) - (int) ((b.argb[i] >> shift) & 0xff)));
+        n += largest > 32 ? 1 : 0;
+    }
+    return n;
+}
+
+class StandaloneTest : public EditorTest
+{
+protected:
+    static std::string settingsFile (const std::string& homeName)
+    {
+        return home() + "/" + homeName + "/.config/VQX Gravik.settings";
+    }
+
+    // The threshold knob as the Standalone shows it once its editor has
+    // faded in and rests, with the pointer away from the window.
+    static screen::Pixels restingKnob (const host::StandaloneProcess& app)
+    {
+        screen::movePointer (0, 0);
+        const auto editor = app.getEditorBounds (editorWidth, editorHeight);
+        EXPECT_TRUE (host::Session::pumpUntil ([&] { return screen::capture (editor).countDistinctColours() > 200; }))
+            << "the panel artwork is drawn";
+        const screen::Rect knob { editor.x + thresholdKnob.x, editor.y + thresholdKnob.y, thresholdKnob.width,
+                                  thresholdKnob.height };
+        EXPECT_TRUE (app.waitUntilStill()) << "the editor kept changing";
+        return screen::capture (knob);
+    }
+};
+
+struct SignalCase
+{
+    int signal;
+    const char* name;
+};
+
+// Ended by a signal, the Standalone saves its state as a close of its window
+// does and exits cleanly: the value changed in its editor is there at the next
+// start. Before, SIGTERM and SIGHUP ended it at once (143, 129) and
+// SIGINT quit without the state.
+TEST_F (StandaloneTest, EndedBySignalItSavesItsStateAndTheNextStartShowsIt)
+{
+    for (const auto& c : { SignalCase { SIGTERM, "SIGTERM" }, SignalCase { SIGHUP, "SIGHUP" }, SignalCase { SIGINT, "SIGINT" } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto homeName = std::string ("signal-") + c.name;
+        auto app = startStandalone (1.0, homeName);
+        ASSERT_NE (app, nullptr);
+        const auto atStart = restingKnob (*app);
+
+        app->editorInput (editorWidth, editorHeight).drag (knobX, knobY, knobX, knobY - 80);
+        const auto changed = restingKnob (*app);
+        ASSERT_GT (differingPixels (atStart, changed), 100) << "the drag moved the threshold knob";
+        EXPECT_TRUE (screen::savePng (app->captureWindow(), screenshotPath (std::string (c.name) + "_changed")));
+
+        ASSERT_TRUE (app->sendSignal (c.signal));
+        EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+        EXPECT_NE (readFile (settingsFile (homeName)).find ("\"filterState\""), std::string::npos)
+            << "the plug-in's state was saved";
+        const auto log = app->getLog();
+        for (const char* fault : { "JUCE Assertion", "Leaked objects" })
+            EXPECT_EQ (log.find (fault), std::string::npos) << log;
+
+        auto again = startStandalone (1.0, homeName);
+        ASSERT_NE (again, nullptr);
+        const auto restored = restingKnob (*again);
+        EXPECT_EQ (differingPixels (changed, restored), 0) << "the knob shows the changed threshold";
+        EXPECT_TRUE (screen::savePng (again->captureWindow(), screenshotPath (std::string (c.name) + "_restarted")));
+        EXPECT_EQ (again->stop(), 0) << again->getLog();
+    }
+}
+
+// The Standalone reaches JACK through libjack opened at run time: none of the
+// built binaries needs it to start, so a system without JACK runs them.
+TEST (StandaloneBinaries, NoneOfThemNeedsTheJackLibraryToStart)
+{
+    const std::string ldd = findProgram ("ldd");
+    if (ldd.empty())
+        GTEST_SKIP() << "ldd is not installed";
+    for (const auto& binary : { std::string (VQX_STANDALONE), std::string (VQX_VST3_BUNDLE) + "/Contents/x86_64-linux/VQX Gravik.so",
+                                std::string (VQX_LV2_BUNDLE) + "/libVQX Gravik.so" })
+    {
+        SCOPED_TRACE (binary);
+        const auto run = runProgram ({ ldd, binary });
+        ASSERT_EQ (run.status, 0) << run.output;
+        EXPECT_NE (run.output.find ("libc.so"), std::string::npos) << run.output;
+        EXPECT_EQ (run.output.find ("libjack"), std::string::npos) << run.output;
+    }
+}
+
+// A JACK server of this test's own (a dummy driver, a name no other test
+// uses), reached by every program the test starts through JACK_DEFAULT_SERVER.
+class JackServer
+{
+public:
+    JackServer (const std::string& jackd, std::string jackLsp, const std::string& logPath)
+        : lsp (std::move (jackLsp)), name ("vqx-test-" + std::to_string (::getpid()))
+    {
+        ::setenv ("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        ::setenv ("JACK_NO_START_SERVER", "1", 1);
+        pid = startProgram ({ jackd, "--no-realtime", "--name", name, "-d", "dummy", "--rate", "48000", "--period", "1024" },
+                            logPath);
+    }
+
+    ~JackServer()
+    {
+        if (pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            waitForProgram (pid, 30000);
+        }
+        ::unsetenv ("JACK_DEFAULT_SERVER");
+        ::unsetenv ("JACK_NO_START_SERVER");
+    }
+
+    // The server's ports as jack_lsp lists them, one a line; empty while the
+    // server is not up.
+    std::string listPorts() const
+    {
+        const auto run = runProgram ({ lsp, "--server", name });
+        return run.status == 0 ? run.output : std::string();
+    }
+
+    // Lists ports until every one of `names` is there.
+    bool waitForPorts (const std::vector<std::string>& names, std::string& lastList, int limitMilliseconds = 60000) const
+    {
+        return host::Session::pumpUntil (
+            [&] {
+                lastList = listPorts();
+                return std::all_of (names.begin(), names.end(),
+                                    [&] (const auto& port) { return lastList.find (port + "\n") != std::string::npos; });
+            },
+            limitMilliseconds);
+    }
+
+private:
+    std::string lsp, name;
+    int pid = -1;
+};
+
+// With a JACK server running and JACK chosen in its stored audio set-up, the
+// Standalone opens JACK: its ports appear in the server. Its Audio/MIDI
+// Settings list JACK among the device types (screenshots for review).
+TEST_F (StandaloneTest, PlaysThroughAJackServerWhenJackIsChosen)
+{
+    const auto jackd = findProgram ("jackd");
+    const auto jackLsp = findProgram ("jack_lsp");
+    if (jackd.empty() || jackLsp.empty())
+        GTEST_SKIP() << "jackd or jack_lsp is not installed (Debian package jackd2)";
+
+    JackServer server (jackd, jackLsp, home() + "/jackd.log");
+    std::string ports;
+    ASSERT_TRUE (server.waitForPorts ({ "system:playback_1", "system:capture_1" }, ports))
+        << "the dummy server did not start:\n" << readFile (home() + "/jackd.log");
+
+    // What the Standalone stores when JACK is picked in its settings dialog.
+    const std::string homeName = "jack";
+    ASSERT_TRUE (host::settings::writeUiScale (1.0, home() + "/" + homeName));
+    std::filesystem::create_directories (home() + "/" + homeName + "/.config");
+    std::ofstream (settingsFile (homeName))
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"audioSetup\">\n"
+           "    <DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" audioInputDeviceName=\"system\"/>\n"
+           "  </VALUE>\n</PROPERTIES>\n";
+
+    std::string error;
+    auto app = host::StandaloneProcess::start (VQX_STANDALONE, home() + "/" + homeName, error);
+    ASSERT_NE (app, nullptr) << error;
+    EXPECT_TRUE (server.waitForPorts ({ "VQX Gravik:in_1", "VQX Gravik:in_2", "VQX Gravik:out_1", "VQX Gravik:out_2" }, ports))
+        << "the Standalone's ports are missing; the server lists:\n" << ports << "its output:\n" << app->getLog();
+    ASSERT_TRUE (app->waitForWindow (standaloneTitle)) << app->getLog();
+    ASSERT_TRUE (app->waitUntilStill());
+
+    // The notice strip's Settings... button opens the dialog that Options >
+    // Audio/MIDI Settings... opens. (The menu reads the pointer on a timer and
+    // takes a click only a while after it opened: no event to wait for.)
+    auto before = screen::findTopLevelWindows();
+    const auto window = app->getWindowBounds();
+    app->windowInput().click (window.width - 40, 41);
+    const auto dialog = waitForNewWindow (before, "Audio/MIDI Settings");
+    ASSERT_NE (dialog.id, 0u) << "the Audio/MIDI Settings did not open";
+    EXPECT_TRUE (host::waitUntilStill ([&] { return screen::getWindowBounds (dialog.id); }, [&] { return app->getEditorFrame(); }));
+    EXPECT_TRUE (screenshotScreen ("audio_settings", screen::getWindowBounds (dialog.id)));
+
+    // The device type list, open: the box right of "Audio device type:".
+    before = screen::findTopLevelWindows();
+    const auto d = screen::getWindowBounds (dialog.id);
+    screenInput().click (d.x + 320, d.y + 62);
+    const auto list = waitForNewWindow (before);
+    EXPECT_NE (list.id, 0u) << "the device type list did not open";
+    if (list.id != 0)
+    {
+        EXPECT_TRUE (host::waitUntilStill ([&] { return screen::getWindowBounds (list.id); }, [&] { return app->getEditorFrame(); }));
+        const auto l = screen::getWindowBounds (list.id);
+        const int right = std::max (d.x + d.width, l.x + l.width), bottom = std::max (d.y + d.height, l.y + l.height);
+        EXPECT_TRUE (screenshotScreen ("device_types", { d.x, d.y, right - d.x, bottom - d.y }));
+    }
+
+    EXPECT_EQ (app->stop(), 0) << app->getLog();
+    EXPECT_NE (readFile (settingsFile (homeName)).find ("deviceType=\"JACK\""), std::string::npos)
+        << "the choice of JACK is kept";
+    EXPECT_TRUE (host::Session::pumpUntil ([&] { return server.listPorts().find ("VQX Gravik:") == std::string::npos; }))
+        << "the Standalone's ports stay after it quit";
+}
+} // namespace
