@@ -4,6 +4,7 @@
 #include "settings/FileOperations.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -97,7 +98,7 @@ std::optional<CentralDirectory> readCentralDirectory (juce::InputStream& in)
     const auto size = static_cast<juce::int64> (littleEndian32 (end + 12));
     CentralDirectory directory;
     directory.start = static_cast<juce::int64> (littleEndian32 (end + 16));
-    if (directory.start + size > endPosition)
+    if (directory.start + size > endPosition || size > std::numeric_limits<int>::max())
         return std::nullopt;
 
     juce::HeapBlock<char> records (static_cast<size_t> (size) + 1);
