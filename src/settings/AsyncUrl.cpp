@@ -1,6 +1,7 @@
 #include "settings/AsyncUrl.h"
 
 #include <cstring>
+#include <limits>
 
 void AsyncUrl::Listener::asyncUrlTextReceived (AsyncUrl*, const juce::String&) {}
 void AsyncUrl::Listener::asyncUrlImageReceived (AsyncUrl*, const juce::Image&) {}
@@ -110,7 +111,8 @@ void AsyncUrl::setConnectionTimeout (int milliseconds)
 void AsyncUrl::setTextLimit (int bytes)
 {
     jassert (! isThreadRunning());
-    textLimitBytes = juce::jmax (1, bytes);
+    // One below the largest int: the body is read one byte past the limit.
+    textLimitBytes = juce::jlimit (1, std::numeric_limits<int>::max() - 1, bytes);
 }
 
 void AsyncUrl::setTextFilter (std::function<juce::String (const juce::String&)> filter)
@@ -163,9 +165,11 @@ void AsyncUrl::runText()
 
             if (connected)
             {
-                body = readBody (stream, textLimitBytes, true);
-                // A transfer that broke off (time-out, reset) has no trustworthy body.
-                if (stream.isError())
+                // One byte past the cap tells a body that fits from one that was cut.
+                body = readBody (stream, textLimitBytes + 1, true);
+                // A transfer that broke off (time-out, reset) has no trustworthy body,
+                // nor has one longer than the cap: its cut text is not the answer.
+                if (stream.isError() || static_cast<int> (body.getSize()) > textLimitBytes)
                     body.reset();
             }
         }

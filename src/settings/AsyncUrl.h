@@ -17,8 +17,8 @@
 // connection at once, so neither waits for the connection time-out and no thread is
 // ever killed; a stopped fetch delivers nothing.
 //
-// Reads are bounded: a text body up to getTextLimit() bytes (cut at a zero byte), an
-// image up to imageLimitBytes.
+// Reads are bounded: a text body up to getTextLimit() bytes (cut at a zero byte; a
+// longer body is a failed fetch), an image up to imageLimitBytes.
 class AsyncUrl : public juce::Thread,
                  public juce::ChangeBroadcaster,
                  private juce::Thread::Listener
@@ -28,7 +28,8 @@ public:
     {
     public:
         virtual ~Listener() = default;
-        // A text fetch succeeded: a non-empty body with a status of at most 399.
+        // A text fetch succeeded: a non-empty body within the text limit with a status
+        // of at most 399.
         virtual void asyncUrlTextReceived (AsyncUrl* source, const juce::String& text);
         // An image fetch ended; the image may be invalid.
         virtual void asyncUrlImageReceived (AsyncUrl* source, const juce::Image& image);

@@ -1,5 +1,7 @@
 #include "settings/FileOperations.h"
 
+#include "model/params/RegularFileInputStream.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,7 +13,7 @@ bool FileOperations::createDirectory (const juce::File& folder)
 
 bool FileOperations::copyFile (const juce::File& from, const juce::File& to)
 {
-    juce::FileInputStream in (from);
+    RegularFileInputStream in (from);
     if (! in.openedOk())
         return false;
 
@@ -20,7 +22,7 @@ bool FileOperations::copyFile (const juce::File& from, const juce::File& to)
         return false;
 
     const auto size = in.getTotalLength();
-    if (out->writeFromInputStream (in, -1) != size)
+    if (out->writeFromInputStream (in, -1) != size || in.readFailed())
         return false;
     out->flush();
 
@@ -28,6 +30,12 @@ bool FileOperations::copyFile (const juce::File& from, const juce::File& to)
         if (file->getStatus().failed())
             return false;
     return true;
+}
+
+bool FileOperations::isRegularFile (const juce::File& item)
+{
+    struct stat info {};
+    return ::lstat (item.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
 bool FileOperations::deleteRecursively (const juce::File& item)

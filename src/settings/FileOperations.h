@@ -14,8 +14,11 @@ public:
 
     // The folder and its missing parents; true when it is a folder afterwards.
     virtual bool createDirectory (const juce::File& folder);
-    // Copies a file's bytes, replacing the target; true when the copy is complete.
+    // Copies a regular file's bytes, replacing the target; true when the copy is
+    // complete. Anything else at from (a pipe, a device) is not read and fails.
     virtual bool copyFile (const juce::File& from, const juce::File& to);
+    // A regular file itself, not a link, a folder, a pipe or a device.
+    virtual bool isRegularFile (const juce::File& item);
     // Deletes a file, a link (not its target) or a folder with its content; true when
     // nothing is left at the path.
     virtual bool deleteRecursively (const juce::File& item);

@@ -129,11 +129,13 @@ bool LocalDataManager::copyTree (const juce::File& from, const juce::File& to)
 
     for (const auto& entry : juce::RangedDirectoryIterator (from, false, "*", juce::File::findFilesAndDirectories))
     {
+        // Links are not followed; pipes and devices hold no data of ours.
         const auto item = entry.getFile();
-        if (item.isSymbolicLink())
+        const bool folder = item.isDirectory() && ! item.isSymbolicLink();
+        if (! folder && ! files.isRegularFile (item))
             continue;
         const auto target = to.getChildFile (item.getFileName());
-        if (! (item.isDirectory() ? copyTree (item, target) : files.copyFile (item, target)))
+        if (! (folder ? copyTree (item, target) : files.copyFile (item, target)))
             return false;
     }
     return true;

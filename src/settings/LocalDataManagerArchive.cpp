@@ -1,6 +1,12 @@
 #include "settings/LocalDataManager.h"
 
+#include "model/params/RegularFileInputStream.h"
 #include "settings/FileOperations.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -41,8 +47,130 @@ bool isPlainEntry (const juce::ZipFile::ZipEntry& entry, const juce::File& root)
     return root.getChildFile (name).isAChildOf (root);
 }
 
-// Every file below folder, hidden ones included, in listing order; links are skipped.
-void collectFiles (const juce::File& folder, const juce::File& skip, juce::Array<juce::File>& out)
+// What the central directory declares of one entry. The library reads the same
+// records but keeps neither the checksum nor where the entry's header lies.
+struct DeclaredEntry
+{
+    juce::String name;
+    juce::uint32 crc = 0;
+    juce::int64 compressedSize = 0, uncompressedSize = 0, headerOffset = 0;
+};
+
+struct CentralDirectory
+{
+    juce::int64 start = 0;
+    std::vector<DeclaredEntry> entries;
+};
+
+juce::uint32 littleEndian32 (const char* p) { return juce::ByteOrder::littleEndianInt (p); }
+juce::uint16 littleEndian16 (const char* p) { return juce::ByteOrder::littleEndianShort (p); }
+
+bool readAt (juce::InputStream& in, juce::int64 position, void* destination, int bytes)
+{
+    return in.setPosition (position) && in.read (destination, bytes) == bytes;
+}
+
+// The archive's central directory: an end record (its comment reaching the end of the
+// file exactly), then as many well-formed records as it counts, all before the end
+// record. No end record gives no entries, as the library reads such a file; a
+// directory that breaks any of this gives nothing.
+std::optional<CentralDirectory> readCentralDirectory (juce::InputStream& in)
+{
+    constexpr int endRecordSize = 22;
+    const auto fileSize = in.getTotalLength();
+    const auto tailSize = static_cast<int> (juce::jmin (fileSize, static_cast<juce::int64> (endRecordSize + 0xffff)));
+    if (tailSize < endRecordSize)
+        return CentralDirectory {};
+
+    juce::HeapBlock<char> tail (static_cast<size_t> (tailSize));
+    if (! readAt (in, fileSize - tailSize, tail, tailSize))
+        return std::nullopt;
+
+    const char* end = nullptr;
+    for (int i = tailSize - endRecordSize; i >= 0 && end == nullptr; --i)
+        if (littleEndian32 (tail + i) == 0x06054b50 && i + endRecordSize + littleEndian16 (tail + i + 20) == tailSize)
+            end = tail + i;
+    if (end == nullptr)
+        return CentralDirectory {};
+
+    const auto endPosition = fileSize - tailSize + (end - tail.get());
+    const int count = littleEndian16 (end + 10);
+    const auto size = static_cast<juce::int64> (littleEndian32 (end + 12));
+    CentralDirectory directory;
+    directory.start = static_cast<juce::int64> (littleEndian32 (end + 16));
+    if (directory.start + size > endPosition || size > std::numeric_limits<int>::max())
+        return std::nullopt;
+
+    juce::HeapBlock<char> records (static_cast<size_t> (size) + 1);
+    if (size > 0 && ! readAt (in, directory.start, records, static_cast<int> (size)))
+        return std::nullopt;
+
+    juce::int64 pos = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const char* r = records + pos;
+        if (pos + 46 > size || littleEndian32 (r) != 0x02014b50)
+            return std::nullopt;
+        const int nameLength = littleEndian16 (r + 28);
+        const auto next = pos + 46 + nameLength + littleEndian16 (r + 30) + littleEndian16 (r + 32);
+        if (next > size)
+            return std::nullopt;
+
+        DeclaredEntry entry;
+        entry.name = juce::String::fromUTF8 (r + 46, nameLength);
+        entry.crc = littleEndian32 (r + 16);
+        entry.compressedSize = littleEndian32 (r + 20);
+        entry.uncompressedSize = littleEndian32 (r + 24);
+        entry.headerOffset = littleEndian32 (r + 42);
+        directory.entries.push_back (entry);
+        pos = next;
+    }
+    return directory;
+}
+
+// The entry's local header and its data lie whole before the central directory.
+bool entryDataInPlace (juce::InputStream& in, const DeclaredEntry& entry, juce::int64 directoryStart)
+{
+    char header[30];
+    if (entry.headerOffset + 30 > directoryStart || ! readAt (in, entry.headerOffset, header, 30)
+        || littleEndian32 (header) != 0x04034b50)
+        return false;
+    const auto dataStart = entry.headerOffset + 30 + littleEndian16 (header + 26) + littleEndian16 (header + 28);
+    return dataStart + entry.compressedSize <= directoryStart;
+}
+
+// CRC-32 as zip uses it (reflected, polynomial 0xEDB88320).
+class Crc32
+{
+public:
+    void update (const void* data, size_t size) noexcept
+    {
+        static const auto table = [] {
+            std::array<juce::uint32, 256> t {};
+            for (juce::uint32 n = 0; n < 256; ++n)
+            {
+                auto c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+                t[n] = c;
+            }
+            return t;
+        }();
+
+        const auto* p = static_cast<const juce::uint8*> (data);
+        for (size_t i = 0; i < size; ++i)
+            state = table[(state ^ p[i]) & 0xff] ^ (state >> 8);
+    }
+
+    juce::uint32 value() const noexcept { return state ^ 0xffffffffu; }
+
+private:
+    juce::uint32 state = 0xffffffffu;
+};
+
+// Every regular file below folder, hidden ones included, in listing order; links,
+// pipes and devices are skipped (the archive writer would block on a pipe).
+void collectFiles (FileOperations& files, const juce::File& folder, const juce::File& skip, juce::Array<juce::File>& out)
 {
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
     {
@@ -50,8 +178,8 @@ void collectFiles (const juce::File& folder, const juce::File& skip, juce::Array
         if (item.isSymbolicLink() || item == skip)
             continue;
         if (item.isDirectory())
-            collectFiles (item, skip, out);
-        else
+            collectFiles (files, item, skip, out);
+        else if (files.isRegularFile (item))
             out.add (item);
     }
 }
@@ -59,10 +187,21 @@ void collectFiles (const juce::File& folder, const juce::File& skip, juce::Array
 
 bool LocalDataManager::extractPackage (const juce::File& package, const juce::File& staging)
 {
-    // A file that cannot be read as an archive has no entries.
-    juce::ZipFile zip (package);
+    // A file that cannot be read as an archive has no entries; nor has a pipe or a
+    // device, which are never opened for a blocking read.
+    RegularFileInputStream source (package);
+    if (! source.openedOk())
+        return true;
+
+    juce::ZipFile zip (source);
     const int count = zip.getNumEntries();
     if (count > limits.maxEntries)
+        return false;
+
+    // The library reads the directory laxly: an entry it cannot find reads as empty.
+    // Both readings must agree, and every entry's header and data must be in place.
+    const auto directory = readCentralDirectory (source);
+    if (! directory.has_value() || static_cast<int> (directory->entries.size()) != count)
         return false;
 
     // Every entry is checked before the first byte is written.
@@ -70,19 +209,24 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
     for (int i = 0; i < count; ++i)
     {
         const auto* entry = zip.getEntry (i);
-        if (entry == nullptr || ! isPlainEntry (*entry, staging))
+        const auto& own = directory->entries[static_cast<size_t> (i)];
+        if (entry == nullptr || ! isPlainEntry (*entry, staging) || entry->filename != own.name
+            || entry->uncompressedSize != own.uncompressedSize || ! entryDataInPlace (source, own, directory->start))
             return false;
         declared += entry->uncompressedSize;
         if (declared > limits.maxBytes)
             return false;
     }
 
-    // The sizes are the archive's word; the bytes written are counted against the same cap.
+    // The sizes are the archive's word; the bytes written are counted against the same
+    // cap, and each entry must give exactly its declared size and checksum. A failure
+    // leaves only the staging folder, which the caller removes.
     juce::int64 written = 0;
     juce::HeapBlock<char> chunk (65536);
     for (int i = 0; i < count; ++i)
     {
         const auto* entry = zip.getEntry (i);
+        const auto& own = directory->entries[static_cast<size_t> (i)];
         const auto target = staging.getChildFile (entry->filename);
 
         if (entry->filename.endsWithChar ('/'))
@@ -100,6 +244,8 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
         if (in == nullptr || out == nullptr)
             return false;
 
+        juce::int64 entryBytes = 0;
+        Crc32 crc;
         for (;;)
         {
             const int got = in->read (chunk, 65536);
@@ -108,9 +254,15 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
             if (got == 0)
                 break;
             written += got;
-            if (written > limits.maxBytes || ! out->write (chunk, static_cast<size_t> (got)))
+            entryBytes += got;
+            if (written > limits.maxBytes || entryBytes > own.uncompressedSize
+                || ! out->write (chunk, static_cast<size_t> (got)))
                 return false;
+            crc.update (chunk, static_cast<size_t> (got));
         }
+
+        if (source.readFailed() || entryBytes != own.uncompressedSize || crc.value() != own.crc)
+            return false;
 
         out->flush();
         if (auto* file = dynamic_cast<juce::FileOutputStream*> (out.get()); file != nullptr && file->getStatus().failed())
@@ -127,7 +279,7 @@ bool LocalDataManager::writePackage (const juce::File& target)
 
     // An export target inside the folder is not packed into itself.
     juce::Array<juce::File> items;
-    collectFiles (folder, target, items);
+    collectFiles (files, folder, target, items);
 
     juce::ZipFile::Builder builder;
     for (const auto& item : items)

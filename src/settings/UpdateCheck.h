@@ -41,8 +41,9 @@ juce::String productPage();
 // percent-encodes it when it sends (VQX%20Gravik).
 juce::URL versionRequestUrl (const juce::String& endpointBase);
 
-// Starts the fetcher in text mode with the answer rules below (256 bytes at most,
-// filtered by cleanVersionAnswer). False when the fetcher is still running (the
+// Starts the fetcher in text mode with the answer rules below (a longer answer than
+// answerLimitBytes fails, as a cut version is no version; filtered by
+// cleanVersionAnswer). False when the fetcher is still running (the
 // running fetch delivers its own result) or when there is no endpoint.
 bool startVersionFetch (AsyncUrl& fetcher, const juce::String& endpointBase = versionEndpoint());
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using vqx::test::LoopbackHttpServer;
@@ -98,21 +99,51 @@ TEST_F (AsyncUrlFetch, AnswersAreDeliveredOrFailedByTheVersionRules)
     }
 }
 
-TEST_F (AsyncUrlFetch, AHugeBodyIsReadOnlyUpToTheCap)
+TEST_F (AsyncUrlFetch, AnAnswerLongerThanTheCapFailsAndIsReadOnlyOneBytePastIt)
 {
-    LoopbackHttpServer server ([] (const Connection& c, const std::string&)
+    constexpr int cap = UpdateCheck::answerLimitBytes;
+    struct Case
     {
-        const std::string chunk (64 * 1024, '7');
-        if (! c.send ("HTTP/1.1 200 OK\r\nContent-Length: 10485760\r\nConnection: close\r\n\r\n"))
-            return;
-        for (int sent = 0; sent < 10485760 && c.send (chunk); sent += static_cast<int> (chunk.size())) {}
-    });
-    AsyncUrl fetcher;
-    fetcher.addListener (&recorder);
-    fetchOnce (fetcher, server.baseAddress());
+        const char* name;
+        int bodyBytes;
+        bool delivered;
+    };
 
-    ASSERT_EQ (recorder.texts.size(), 1);
-    EXPECT_EQ (recorder.texts[0], juce::String::repeatedString ("7", UpdateCheck::answerLimitBytes));
+    for (const auto& c : { Case { "exactly the cap", cap, true },
+                           Case { "one byte over", cap + 1, false },
+                           Case { "ten megabytes", 10 * 1024 * 1024, false } })
+    {
+        SCOPED_TRACE (c.name);
+        recorder = {};
+        const int length = c.bodyBytes;
+        LoopbackHttpServer server ([length] (const Connection& conn, const std::string&)
+        {
+            if (! conn.send ("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string (length) + "\r\nConnection: close\r\n\r\n"))
+                return;
+            const std::string chunk (64 * 1024, '7');
+            for (int sent = 0; sent < length;)
+            {
+                const auto part = static_cast<size_t> (std::min (length - sent, static_cast<int> (chunk.size())));
+                if (! conn.send (chunk.substr (0, part)))
+                    return;
+                sent += static_cast<int> (part);
+            }
+        });
+        AsyncUrl fetcher;
+        fetcher.addListener (&recorder);
+        fetchOnce (fetcher, server.baseAddress());
+
+        if (c.delivered)
+        {
+            EXPECT_EQ (recorder.texts, juce::StringArray (juce::String::repeatedString ("7", cap)));
+        }
+        else
+        {
+            // As an answer that is no version: the status is the server's.
+            EXPECT_TRUE (recorder.texts.isEmpty());
+            EXPECT_EQ (recorder.failures, juce::StringArray ("200"));
+        }
+    }
 }
 
 TEST_F (AsyncUrlFetch, NoServerFailsWithStatusZeroAfterAnEarlierSuccess)

@@ -1,7 +1,12 @@
 #include "LocalDataTestSupport.h"
 
+#include "support/NotRegularFiles.h"
+
 using namespace vqx::test;
 using Kind = ScriptedUserPrompts::Kind;
+using vqx::test::NotRegular;
+using vqx::test::PipeReleaser;
+using vqx::test::plantNotRegular;
 
 namespace
 {
@@ -12,8 +17,9 @@ Snapshot withoutLinks (Snapshot s)
     return s;
 }
 
-// Sets the declared size of the archive's first central entry.
-void declareSize (const juce::File& zipFile, juce::uint32 size)
+// Rewrites a four-byte field of the archive's first central entry (16: checksum,
+// 20: stored size, 24: size, 42: where its local header lies).
+void patchCentralField (const juce::File& zipFile, size_t field, const std::function<juce::uint32 (juce::uint32)>& change)
 {
     juce::MemoryBlock data;
     ASSERT_TRUE (zipFile.loadFileAsData (data));
@@ -22,14 +28,29 @@ void declareSize (const juce::File& zipFile, juce::uint32 size)
     {
         if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x02014b50)
         {
-            juce::ByteOrder::littleEndianInt (bytes + i + 24);
-            for (int b = 0; b < 4; ++b)
-                bytes[i + 24 + static_cast<size_t> (b)] = static_cast<juce::uint8> (size >> (8 * b));
+            const auto value = change (juce::ByteOrder::littleEndianInt (bytes + i + field));
+            for (size_t b = 0; b < 4; ++b)
+                bytes[i + field + b] = static_cast<juce::uint8> (value >> (8 * b));
             ASSERT_TRUE (zipFile.replaceWithData (data.getData(), data.getSize()));
             return;
         }
     }
     FAIL() << "no central entry";
+}
+
+void declareSize (const juce::File& zipFile, juce::uint32 size)
+{
+    patchCentralField (zipFile, 24, [size] (juce::uint32) { return size; });
+}
+
+// Replaces one byte of the archive, counted from its start.
+void patchByte (const juce::File& zipFile, size_t offset, char value)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (zipFile.loadFileAsData (data));
+    ASSERT_LT (offset, data.getSize());
+    static_cast<char*> (data.getData())[offset] = value;
+    ASSERT_TRUE (zipFile.replaceWithData (data.getData(), data.getSize()));
 }
 } // namespace
 
@@ -106,6 +127,7 @@ TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
     };
     const juce::String unreadable ("Opening file failed"), invalid ("Invalid local data package");
     const auto zipAt = [this] (const char* n) { return work.getChildFile (n); };
+    const auto pipePackage = zipAt ("pipe.zip");
 
     const std::vector<Case> cases = {
         { "parent steps", [&] { return makeZip (zipAt ("1.zip"), { { "global.conf", "g" }, { "../evil.conf", "evil" } }); }, "Opening file failed" },
@@ -135,12 +157,46 @@ TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
               declareSize (f, 0x7fffffffu);
               return f;
           }, "Opening file failed" },
+        // The library reads an entry it cannot find as an empty one.
+        { "header offset beyond the file", [&]
+          {
+              const auto f = makeZip (zipAt ("12.zip"), { { "global.conf", "<global/>" } });
+              patchCentralField (f, 42, [] (juce::uint32) { return 0x7ffffff0u; });
+              return f;
+          }, "Opening file failed" },
+        { "empty entry whose header lies beyond the file", [&]
+          {
+              const auto f = makeZip (zipAt ("13.zip"), { { "global.conf", "" } });
+              patchCentralField (f, 42, [] (juce::uint32) { return 0x7ffffff0u; });
+              return f;
+          }, "Opening file failed" },
+        { "data cut short by the end of the file", [&]
+          {
+              const auto f = makeZip (zipAt ("14.zip"), { { "global.conf", "<global/>" } });
+              for (const size_t field : { size_t { 20 }, size_t { 24 } })
+                  patchCentralField (f, field, [] (juce::uint32) { return 0x10000u; });
+              return f;
+          }, "Opening file failed" },
+        { "wrong checksum", [&]
+          {
+              const auto f = makeZip (zipAt ("15.zip"), { { "global.conf", "<global/>" }, { "a.conf", "a" } });
+              patchCentralField (f, 16, [] (juce::uint32 crc) { return crc ^ 1u; });
+              return f;
+          }, "Opening file failed" },
+        { "data changed under its checksum", [&]
+          {
+              const auto f = makeZip (zipAt ("16.zip"), { { "global.conf", "<global/>" } });
+              patchByte (f, 30 + 11, '(');  // the first byte after the local header and its name
+              return f;
+          }, "Opening file failed" },
         { "settings only in a sub-folder", [&] { return makeZip (zipAt ("8.zip"), { { "sub/global.conf", "g" } }); }, "Invalid local data package" },
         { "settings as a folder", [&] { return makeZip (zipAt ("9.zip"), { { "global.conf/", "" }, { "global.conf/x", "x" } }); }, "Invalid local data package" },
         { "not a zip", [&] { const auto f = zipAt ("10.zip"); writeFile (f, "plain text"); return f; }, "Invalid local data package" },
         { "empty zip", [&] { return makeZip (zipAt ("11.zip"), {}); }, "Invalid local data package" },
         { "missing file", [&] { return zipAt ("missing.zip"); }, "Invalid local data package" },
+        { "named pipe", [&] { plantNotRegular (NotRegular::pipe, pipePackage); return pipePackage; }, "Invalid local data package" },
     };
+    const PipeReleaser releaser ({ pipePackage });
 
     const auto before = snapshot (folder);
     for (const auto& c : cases)
@@ -163,6 +219,30 @@ TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
     }
     EXPECT_EQ (prompts.shown[1].box.message,
                "The file doesn't appear to be a valid local data package. Only packages created via the export function can be imported.");
+    EXPECT_FALSE (releaser.fired()) << "the import blocked on the pipe";
+}
+
+TEST_F (LocalDataFixture, PipesAndDevicesInTheFolderAreLeftOutOfExportAndBackup)
+{
+    const auto pipe = folder.getChildFile ("a/pipe.conf");
+    plantNotRegular (NotRegular::pipe, pipe);
+    ASSERT_EQ (::symlink ("/dev/zero", folder.getChildFile ("zero.conf").getFullPathName().toRawUTF8()), 0);
+    const PipeReleaser releaser ({ pipe });
+
+    auto manager = makeManager();
+    const auto target = work.getChildFile ("package.zip");
+    ASSERT_TRUE (manager.writePackage (target));
+    EXPECT_EQ (zipEntryNames (target), juce::StringArray (".hidden", "VQX Gravik.conf", "a/b.xml", "global.conf"));
+
+    const auto package = makeZip (work.getChildFile ("p.zip"), { { "global.conf", "<new/>" } });
+    EXPECT_EQ (manager.importPackage (package), LocalDataManager::ImportResult::imported);
+    EXPECT_FALSE (releaser.fired()) << "export or backup blocked on the pipe";
+
+    const auto backup = snapshot (LocalDataManager::backupFolder());
+    EXPECT_EQ (backup.count ("a/pipe.conf"), 0u);
+    EXPECT_EQ (backup.count ("zero.conf"), 0u);
+    EXPECT_EQ (backup.at ("a/b.xml"), "<b>" + std::string (2000, 'x') + "</b>");
+    EXPECT_EQ (snapshot (folder), (Snapshot { { "global.conf", "<new/>" } }));
 }
 
 TEST_F (LocalDataFixture, BytesWrittenCountAgainstTheCapWhateverTheArchiveDeclares)

@@ -1,5 +1,6 @@
 #include "editor/help/HelpSources.h"
 
+#include "model/params/RegularFileInputStream.h"
 #include "model/params/SettingsXml.h"
 
 #include "BinaryData.h"
@@ -106,23 +107,14 @@ int jsonNestingDepth (const juce::String& text)
 
 UserHelpFile readUserHelpFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    // A pipe in the file's place would block the message thread in the open.
+    const auto contents = RegularFileInputStream::readWhole (file, maxUserFileBytes);
+    if (contents.outcome == RegularFileInputStream::Outcome::tooLarge)
+        return { {}, "The file is larger than 1 MiB." };
+    if (contents.outcome != RegularFileInputStream::Outcome::ok)
         return {};
 
-    juce::FileInputStream in (file);
-    if (in.failedToOpen())
-        return {};
-
-    const juce::String tooLarge = "The file is larger than 1 MiB.";
-    if (in.getTotalLength() > maxUserFileBytes)
-        return { {}, tooLarge };
-
-    // Read one byte past the limit, in case the file grew since its size was taken.
-    juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, (ssize_t) (maxUserFileBytes + 1));
-    if ((juce::int64) data.getSize() > maxUserFileBytes)
-        return { {}, tooLarge };
-
+    const auto& data = contents.bytes;
     auto* bytes = static_cast<const char*> (data.getData());
     auto size = (int) data.getSize();
     if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))

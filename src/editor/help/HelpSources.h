@@ -34,8 +34,9 @@ struct UserHelpFile
 // The user's help file: "VQX Gravik_help.json" in the maker's local data folder.
 juce::File getUserHelpFile();
 
-// Reads and parses the user's help file. A missing path, a folder and a file that
-// cannot be opened give nothing and no error; so does an empty or blank file.
+// Reads and parses the user's help file. A missing path, anything that is not a
+// regular file (a folder, a pipe, a device) and a file that cannot be opened or read
+// give nothing and no error; so does an empty or blank file.
 // Files above maxUserFileBytes or nested deeper than maxUserFileDepth are refused
 // before parsing: the JSON reader recurses once per level.
 UserHelpFile readUserHelpFile (const juce::File& file);

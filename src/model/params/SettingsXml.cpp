@@ -1,5 +1,7 @@
 #include "model/params/SettingsXml.h"
 
+#include "model/params/RegularFileInputStream.h"
+
 #include <sys/stat.h>
 
 namespace
@@ -94,23 +96,16 @@ ReadResult readFile (const juce::File& file)
 {
     ReadResult result;
 
-    if (! file.exists())
+    // A pipe, a folder or a device in the file's place is no file of ours.
+    const auto contents = RegularFileInputStream::readWhole (file, maxFileSize);
+    if (contents.outcome == RegularFileInputStream::Outcome::missing)
         return result;
 
     result.status = ReadStatus::damaged;
-    if (file.isDirectory() || file.getSize() > maxFileSize)
+    if (contents.outcome != RegularFileInputStream::Outcome::ok)
         return result;
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return result;
-
-    // Read one byte past the bound: the file may have grown since getSize().
-    juce::MemoryBlock bytes;
-    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxFileSize + 1));
-    if (in.getStatus().failed() || static_cast<juce::int64> (bytes.getSize()) > maxFileSize)
-        return result;
-
+    const auto& bytes = contents.bytes;
     result.root = parseBytes (static_cast<const char*> (bytes.getData()), bytes.getSize());
     if (result.root != nullptr)
         result.status = ReadStatus::ok;

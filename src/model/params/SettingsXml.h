@@ -22,7 +22,7 @@ const juce::XmlElement::TextFormat& getTextFormat();
 enum class ReadStatus
 {
     ok,
-    missing, // no such file
+    missing, // no such file, or no regular file (a pipe, a folder, a device)
     damaged  // unreadable, too large, not UTF-8 or not well-formed XML
 };
 

@@ -242,22 +242,45 @@ TEST_F (InfoBannerTest, UnknownAnswerStoresNothing)
     EXPECT_NE (setting (lastUpdateCheckSection, timeKey), "<missing>");
 }
 
-TEST_F (InfoBannerTest, FailedCheckShowsItsStatusInTheOpenSettingsDialog)
+TEST_F (InfoBannerTest, FailedCheckShowsItsStatusInTheOpenSettingsDialogAndStoresNothing)
 {
-    vqx::test::LoopbackHttpServer server ([] (const vqx::test::LoopbackHttpServer::Connection& c, const std::string&) {
-        c.send ("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
-    });
-    VarneskLabsEditor::versionServerAddress() = server.baseAddress();
+    struct Case
+    {
+        const char* name;
+        std::string response;
+        const char* status;
+    };
+    // A version answer one byte longer than the cap: its cut text is no version.
+    const std::string longVersion = "1.0.8" + std::string (UpdateCheck::answerLimitBytes - 4, '9');
+    const Case cases[] = {
+        { "not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found", "404" },
+        { "longer than the cap", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string (longVersion.size())
+                                     + "\r\nConnection: close\r\n\r\n" + longVersion, "200" },
+    };
 
-    auto& e = openEditor();
-    e.buttonClicked (&e.settingsButton);
-    auto* settings = dynamic_cast<SettingsOverlay*> (e.dialogOverlay);
-    ASSERT_NE (settings, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto response = c.response;
+        vqx::test::LoopbackHttpServer server ([response] (const vqx::test::LoopbackHttpServer::Connection& conn, const std::string&) {
+            conn.send (response);
+        });
+        VarneskLabsEditor::versionServerAddress() = server.baseAddress();
 
-    e.startUpdateCheck();
-    ASSERT_TRUE (vqx::test::pumpMessagesUntil ([&] { return settings->updateStatusText.getText().contains ("404"); }));
-    EXPECT_EQ (settings->updateStatusText.getText(), "Can't check update, http error status: 404\n");
-    EXPECT_TRUE (settings->checkUpdatesButton.isEnabled());
+        auto& e = openEditor();
+        e.buttonClicked (&e.settingsButton);
+        auto* settings = dynamic_cast<SettingsOverlay*> (e.dialogOverlay);
+        ASSERT_NE (settings, nullptr);
+
+        e.startUpdateCheck();
+        const juce::String expected = juce::String ("Can't check update, http error status: ") + c.status + "\n";
+        ASSERT_TRUE (vqx::test::pumpMessagesUntil ([&] { return settings->updateStatusText.getText() == expected; }));
+        EXPECT_TRUE (settings->checkUpdatesButton.isEnabled());
+        EXPECT_FALSE (e.updateAvailable);
+        EXPECT_EQ (setting (lastUpdateCheckSection, versionKey), "1.0.5");
+        EXPECT_EQ (setting (lastUpdateCheckSection, timeKey), "<missing>");
+        closeEditor (e);
+    }
     VarneskLabsEditor::versionServerAddress() = UpdateCheck::versionEndpoint();
 }
 } // namespace

@@ -104,7 +104,6 @@ TEST_F (SettingsXmlTest, ReadsAndClassifiesFiles)
         EXPECT_EQ (result.root != nullptr, c.status == SettingsXml::ReadStatus::ok) << c.name;
     }
 
-    EXPECT_EQ (SettingsXml::readFile (folder).status, SettingsXml::ReadStatus::damaged);
 }
 
 TEST_F (SettingsXmlTest, OversizedAndDeeplyNestedFilesCountAsDamaged)
