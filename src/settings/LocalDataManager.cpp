@@ -14,6 +14,23 @@ juce::File desktop()
 {
     return juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
 }
+
+// A file whose markup nests too deeply for the parser would crash every
+// instance that reads it. Files already set aside as unreadable are never read.
+bool holdsNoTooDeepMarkup (const juce::File& staging)
+{
+    for (const auto& entry : juce::RangedDirectoryIterator (staging, true, "*", juce::File::findFiles))
+    {
+        const auto file = entry.getFile();
+        if (file.getFileName().endsWith (".unreadable") || file.getSize() > SettingsXml::maxFileSize)
+            continue;
+
+        juce::MemoryBlock bytes;
+        if (! file.loadFileAsData (bytes) || SettingsXml::checkFileBytes (bytes) == SettingsXml::MarkupCheck::tooDeep)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 LocalDataManager::LocalDataManager (juce::Component* d, Services s, Limits l)
@@ -113,7 +130,7 @@ LocalDataManager::ImportResult LocalDataManager::importPackage (const juce::File
     auto result = ImportResult::imported;
     if (! extractPackage (package, staging))
         result = ImportResult::unreadable;
-    else if (! staging.getChildFile ("global.conf").existsAsFile())
+    else if (! staging.getChildFile ("global.conf").existsAsFile() || ! holdsNoTooDeepMarkup (staging))
         result = ImportResult::invalid;
     else if (! swapInStagedFolder (staging))
         result = ImportResult::replaceFailed;

@@ -61,7 +61,7 @@ public:
     {
         imported,
         unreadable,     // refused or failed extraction: nothing changed
-        invalid,        // no top-level "global.conf": nothing changed
+        invalid,        // no top-level "global.conf", or a file nested too deeply: nothing changed
         replaceFailed   // the local data could not be replaced; it was kept or restored
     };
     ImportResult importPackage (const juce::File& package);

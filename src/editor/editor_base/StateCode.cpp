@@ -3,6 +3,7 @@
 #include "editor/overlays/NameRules.h"
 #include "model/params/NumberText.h"
 #include "model/params/Parameter.h"
+#include "model/params/SettingsXml.h"
 #include "model/preset_store/PresetStateManager.h"
 
 #include <cmath>
@@ -16,49 +17,6 @@ const juce::String makerTag ("VarneskLabs");
 juce::String fromOpeningTag (const juce::String& text, const juce::String& name)
 {
     return text.fromFirstOccurrenceOf ("<" + name, true, true);
-}
-
-// The characters the library's parser reads as one name.
-bool isNameCharacter (juce::juce_wchar c)
-{
-    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
-}
-
-// The library's parser asserts when a name in the start tag is no valid XML name
-// (one that starts with a digit, as an unquoted value does); such text is malformed
-// and is refused before it reaches the parser.
-bool startTagNamesAreValid (const juce::String& candidate)
-{
-    auto p = candidate.getCharPointer();
-    ++p;  // the '<'
-    while (! p.isEmpty())
-    {
-        const auto c = *p;
-        if (c == '>')
-            return true;
-
-        if (c == '"' || c == '\'')
-        {
-            for (++p; ! p.isEmpty() && *p != c;)
-                ++p;
-            if (p.isEmpty())
-                return false;
-            ++p;
-        }
-        else if (isNameCharacter (c))
-        {
-            const auto start = p;
-            while (! p.isEmpty() && isNameCharacter (*p))
-                ++p;
-            if (! juce::XmlElement::isValidXmlName (juce::String (start, p)))
-                return false;
-        }
-        else
-        {
-            ++p;
-        }
-    }
-    return true;
 }
 
 bool readsAsFinite (const Parameter& p, const juce::String& text, double& out)
@@ -139,13 +97,13 @@ bool isAcceptedRootName (const juce::String& name, const juce::String& tag)
 std::unique_ptr<juce::XmlElement> read (const juce::String& text, const juce::String& tag)
 {
     const auto candidate = findCandidate (text, tag);
-    if (candidate.isEmpty() || ! startTagNamesAreValid (candidate))
+    if (candidate.isEmpty())
         return {};
 
-    // The outer element only: its children are never parsed, so no depth of
-    // nesting reaches the parser's recursion.
-    juce::XmlDocument document (candidate);
-    auto root = document.getDocumentElement (true);
+    // The whole candidate must parse: text after the start tag that does not
+    // (an unclosed element, a stray tag) makes the candidate malformed. The
+    // check before the parse bounds its recursion.
+    auto root = SettingsXml::parseText (candidate);
     if (root == nullptr || ! isAcceptedRootName (root->getTagName(), tag))
         return {};
     return root;

@@ -10,9 +10,9 @@ class PresetStateManager;
 // the product's display name without blanks ("VQXGravik"), one attribute per saved
 // parameter. It travels through the clipboard, forum posts and e-mails, so the
 // reader finds it inside any text and treats everything it reads as hostile: the
-// candidate is capped, only the outer element is parsed (no recursion into
-// children), values outside a parameter's range are clamped and a carried preset
-// name is reduced to what the name field would accept.
+// candidate is capped and parsed whole only after the settings files' markup
+// check (bounded nesting), values outside a parameter's range are clamped and a
+// carried preset name is reduced to what the name field would accept.
 //
 // No component and no clipboard here; the editor glues these to its menus and keys.
 // Message thread (the store locks what it touches).
@@ -40,7 +40,8 @@ juce::String findCandidate (const juce::String& text, const juce::String& tag);
 // compared ignoring case.
 bool isAcceptedRootName (const juce::String& name, const juce::String& tag);
 
-// The code element found in text, or null when there is none this product reads.
+// The code element found in text, or null when there is none this product reads
+// or the candidate does not parse as a whole.
 std::unique_ptr<juce::XmlElement> read (const juce::String& text, const juce::String& tag);
 
 // Rewrites every parameter value of code that lies outside its parameter's range

@@ -3,6 +3,7 @@
 
 #include "editor/help/HelpToggle.h"
 #include "editor/widgets/BetterSlider.h"
+#include "model/params/SettingsXml.h"
 #include "model/preset_store/SettingsKeys.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
 #include "settings/UpdateCheck.h"
@@ -21,6 +22,24 @@ constexpr int lastCountedFrame = 50;
 bool wrapperReportsLatencyAtOnce (juce::AudioProcessor::WrapperType type)
 {
     return type == juce::AudioProcessor::wrapperType_VST || type == juce::AudioProcessor::wrapperType_VST3;
+}
+
+// Tells the user, once per process, of settings files that were renamed
+// because they could not be read; waits while another banner shows.
+void showSetAsideFiles (VarneskLabsEditor& editor)
+{
+    if (editor.infoBanner != nullptr)
+        return;
+    const auto files = SettingsXml::takeSetAsideFiles();
+    if (files.empty())
+        return;
+
+    juce::StringArray renamings;
+    for (const auto& f : files)
+        renamings.add ("\"" + f.original.getFileName() + "\" as \"" + f.aside.getFileName() + "\"");
+    editor.showInfoBanner (juce::Colours::orange, "Unreadable settings kept aside, defaults apply: "
+                                                      + renamings.joinIntoString (", "),
+                           {}, 0, false);
 }
 } // namespace
 
@@ -104,6 +123,7 @@ void VarneskLabsEditor::timerThreadCallback()
     if (! frameLatency())
         return;
 
+    showSetAsideFiles (*this);
     frameUpdateBanner();
 
     // The help regions follow the layout.

@@ -6,54 +6,8 @@
 
 namespace
 {
-// A cheap scan for the nesting depth, so that a hostile file cannot exhaust the
-// stack of the recursive parser. Comments, processing instructions, CDATA and
-// declarations are skipped; text and attribute values hold no raw '<'.
-bool nestingWithinBound (const char* p, const char* end)
-{
-    int depth = 0;
-
-    auto skipPast = [&] (const char* terminator, size_t length) {
-        while (p + length <= end && std::memcmp (p, terminator, length) != 0)
-            ++p;
-        p = juce::jmin (end, p + length);
-    };
-
-    while (p < end)
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        const auto remaining = static_cast<size_t> (end - p);
-        if (remaining >= 4 && std::memcmp (p, "<!--", 4) == 0)
-            skipPast ("-->", 3);
-        else if (remaining >= 9 && std::memcmp (p, "<![CDATA[", 9) == 0)
-            skipPast ("]]>", 3);
-        else if (remaining >= 2 && (p[1] == '?' || p[1] == '!'))
-            skipPast (">", 1);
-        else if (remaining >= 2 && p[1] == '/')
-        {
-            --depth;
-            skipPast (">", 1);
-        }
-        else
-        {
-            const char* close = p;
-            while (close < end && *close != '>')
-                ++close;
-            const bool selfClosing = close > p && close < end && close[-1] == '/';
-            if (! selfClosing && ++depth > SettingsXml::maxNestingDepth)
-                return false;
-            p = juce::jmin (end, close + 1);
-        }
-    }
-    return true;
-}
-
-std::unique_ptr<juce::XmlElement> parseBytes (const char* data, size_t size)
+// The text of a file's bytes; false when they hold none that the parser may see.
+bool textOfBytes (const char* data, size_t size, juce::String& text)
 {
     // A UTF-8 byte order mark is allowed and dropped.
     if (size >= 3 && static_cast<unsigned char> (data[0]) == 0xef
@@ -64,13 +18,26 @@ std::unique_ptr<juce::XmlElement> parseBytes (const char* data, size_t size)
     }
 
     if (size == 0 || std::memchr (data, 0, size) != nullptr)
-        return nullptr;
+        return false;
     if (! juce::CharPointer_UTF8::isValidString (data, static_cast<int> (size)))
-        return nullptr;
-    if (! nestingWithinBound (data, data + size))
+        return false;
+
+    text = juce::String::fromUTF8 (data, static_cast<int> (size));
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parseBytes (const char* data, size_t size, SettingsXml::MarkupCheck& check)
+{
+    check = SettingsXml::MarkupCheck::malformed;
+    juce::String text;
+    if (! textOfBytes (data, size, text))
         return nullptr;
 
-    juce::XmlDocument document (juce::String::fromUTF8 (data, static_cast<int> (size)));
+    check = SettingsXml::checkMarkup (text);
+    if (check != SettingsXml::MarkupCheck::ok)
+        return nullptr;
+
+    juce::XmlDocument document (text);
     return document.getDocumentElement();
 }
 } // namespace
@@ -106,9 +73,12 @@ ReadResult readFile (const juce::File& file)
         return result;
 
     const auto& bytes = contents.bytes;
-    result.root = parseBytes (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    auto check = MarkupCheck::ok;
+    result.root = parseBytes (static_cast<const char*> (bytes.getData()), bytes.getSize(), check);
     if (result.root != nullptr)
         result.status = ReadStatus::ok;
+    else if (check == MarkupCheck::tooDeep && setAside (file))
+        result.status = ReadStatus::missing;
     return result;
 }
 
@@ -118,7 +88,17 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
     const auto size = text.getNumBytesAsUTF8();
     if (static_cast<juce::int64> (size) > maxFileSize)
         return nullptr;
-    return parseBytes (utf8, size);
+    auto check = MarkupCheck::ok;
+    return parseBytes (utf8, size, check);
+}
+
+MarkupCheck checkFileBytes (const juce::MemoryBlock& bytes)
+{
+    juce::String text;
+    if (static_cast<juce::int64> (bytes.getSize()) > maxFileSize
+        || ! textOfBytes (static_cast<const char*> (bytes.getData()), bytes.getSize(), text))
+        return MarkupCheck::malformed;
+    return checkMarkup (text);
 }
 
 juce::String toText (const juce::XmlElement& root)

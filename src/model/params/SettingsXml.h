@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <vector>
 
 // The file format shared by every settings and preset file: UTF-8 XML with the
 // standard header, lines wrapped at 255 and "\r\n" line ends. A file is written
@@ -13,8 +14,22 @@ namespace SettingsXml
 // Files above this size count as damaged.
 constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
 
-// Elements nested deeper than this count as damaged (the parser recurses).
+// Elements nested deeper than this count as damaged: the library's parser
+// recurses once per level, on whatever stack the caller has.
 constexpr int maxNestingDepth = 256;
+
+enum class MarkupCheck
+{
+    ok,        // the parser may run: it nests no deeper than the bound
+    tooDeep,   // nested deeper, or an entity the parser would expand into markup
+    malformed  // the parser would give nothing (or assert on a name): not run
+};
+
+// Reads text as the library's parser does (quoted values of both kinds,
+// character references, comments, CDATA, processing instructions and a DTD)
+// without recursion, so any text outside the program passes through here
+// before juce::XmlDocument sees it. Linear in the length of the text.
+MarkupCheck checkMarkup (const juce::String& text, int maxDepth = maxNestingDepth);
 
 // The text format of every settings file (created once, shared by all writers).
 const juce::XmlElement::TextFormat& getTextFormat();
@@ -22,7 +37,7 @@ const juce::XmlElement::TextFormat& getTextFormat();
 enum class ReadStatus
 {
     ok,
-    missing, // no such file, or no regular file (a pipe, a folder, a device)
+    missing, // no such file, no regular file (a pipe, a folder, a device), or one set aside (see readFile)
     damaged  // unreadable, too large, not UTF-8 or not well-formed XML
 };
 
@@ -32,10 +47,29 @@ struct ReadResult
     std::unique_ptr<juce::XmlElement> root; // set only when status is ok
 };
 
+// A file whose markup is tooDeep would crash any reader that trusts the
+// parser, so it is renamed "<name>.unreadable" (or a free variant of that) and
+// reads as missing: its place takes the defaults, and the renaming is recorded
+// for the editor to tell the user once. When it cannot be renamed it stays as
+// a damaged file.
 ReadResult readFile (const juce::File& file);
 
 // Parses XML text held in memory with the same checks as readFile.
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
+
+// The check readFile makes of a file's bytes: malformed when they are more than
+// maxFileSize, empty, not UTF-8 or hold a zero byte, as no reader parses them.
+MarkupCheck checkFileBytes (const juce::MemoryBlock& bytes);
+
+// Files renamed by readFile since the last call, oldest first. Any thread.
+struct SetAsideFile
+{
+    juce::File original, aside;
+};
+std::vector<SetAsideFile> takeSetAsideFiles();
+
+// The renaming of readFile: true when the file now lives under the new name.
+bool setAside (const juce::File& file);
 
 // The whole document as it would be written to a file.
 juce::String toText (const juce::XmlElement& root);

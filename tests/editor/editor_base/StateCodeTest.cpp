@@ -2,6 +2,7 @@
 
 #include "editor/overlays/NameRules.h"
 #include "editor/overlays/ShareCode.h"
+#include "support/NestingTricks.h"
 
 #include <cmath>
 
@@ -86,6 +87,11 @@ TEST_F (StateCodeTest, ReaderFindsTheCodeInWhateverTextCarriesIt)
         { "a name the parser cannot hold", "<VQXGravik 9lives=\"1\" Threshold=\"-20.0\"/>", tag, false },
         { "empty", {}, tag, false },
         { "plain words", "no code here /> at all", tag, false },
+        { "an unclosed element after the code's start tag",
+          "x <VQXGravik Threshold=\"-20.0\" _Partial_=\"true\"><x/> y", tag, false },
+        { "45 KB of unclosed elements after the code's start tag",
+          "x <VQXGravik Threshold=\"-20.0\" _Partial_=\"true\">" + juce::String::repeatedString ("<x>", 15000) + "<x/> y",
+          tag, false },
     };
 
     for (const auto& c : cases)
@@ -221,6 +227,26 @@ TEST_F (StateCodeTest, OutOfRangeValuesOfEveryParameterAreClampedToTheNearestEnd
             ASSERT_TRUE (StateCode::importText (text, tag, store).applied);
             const double expected = ! readable ? before : (parsed > p.getMaximum() ? p.getMaximum() : parsed < p.getMinimum() ? p.getMinimum() : parsed);
             EXPECT_DOUBLE_EQ (p.getValue(), expected) << p.getKey() << " " << text;
+        }
+    }
+}
+
+// A code with children nested by each trick: pasted at the allowed depth, and
+// ignored one level deeper and far deeper.
+TEST_F (StateCodeTest, NestedCodesApplyOnlyWithinTheAllowedDepth)
+{
+    for (const auto& trick : vqx::test::nestingTricks)
+    {
+        for (const int depth : { vqx::test::allowedDepth, vqx::test::allowedDepth + 1, vqx::test::hostileDepth })
+        {
+            // The candidate ends at the last "/>": "<end/>" keeps the root's end tag in it.
+            const auto text = "Here: " + vqx::test::nestedDocument ("<VQXGravik Threshold=\"-30.0\" _Partial_=\"true\">", {},
+                                                                   "</VQXGravik><end/> bye", trick, depth);
+            store.resetToDefaultPreset();
+            const auto result = StateCode::importText (text, tag, store);
+            const bool allowed = depth <= vqx::test::allowedDepth;
+            EXPECT_EQ (result.applied, allowed) << trick.name << ", depth " << depth;
+            EXPECT_DOUBLE_EQ (param (T::threshold).getValue(), allowed ? -30.0 : -10.0) << trick.name << ", depth " << depth;
         }
     }
 }

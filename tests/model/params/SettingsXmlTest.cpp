@@ -121,10 +121,14 @@ TEST_F (SettingsXmlTest, OversizedAndDeeplyNestedFilesCountAsDamaged)
     ASSERT_GT (file.getSize(), SettingsXml::maxFileSize);
     EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::damaged);
 
-    // A million nested elements would overflow the parser's stack.
+    // A million nested elements would overflow the parser's stack: the file
+    // is kept aside and its place reads as missing.
     const auto deep = juce::String::repeatedString ("<a>", 1000000) + juce::String::repeatedString ("</a>", 1000000);
     ASSERT_TRUE (file.replaceWithText (deep));
-    EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::damaged);
+    EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::missing);
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (folder.getChildFile ("big.conf.unreadable").loadFileAsString(), deep);
+    EXPECT_EQ (SettingsXml::takeSetAsideFiles().size(), 1u);
 
     const auto shallow = juce::String::repeatedString ("<a>", 100) + "<!-- <b><b><b> -->"
                        + juce::String::repeatedString ("</a>", 100);
