@@ -376,6 +376,10 @@ TEST_F (LilvPatch, AGetNamingAPropertyAnswersThatOneAndAGetForAnotherSubjectOrPr
 {
     host->set (quality, 0.0f);
     host->run();
+    float thresholdDefault = NAN;
+    for (const auto& p : host->parameters())
+        if (p.uri == threshold)
+            thresholdDefault = p.defaultValue;
 
     struct Case
     {
@@ -385,7 +389,7 @@ TEST_F (LilvPatch, AGetNamingAPropertyAnswersThatOneAndAGetForAnotherSubjectOrPr
     };
     const Case cases[] = {
         { "a parameter", [] (LilvHost& h) { h.getProperty (quality); }, { { quality, 0.0f } } },
-        { "another parameter", [] (LilvHost& h) { h.getProperty (threshold); }, { { threshold, 0.791667f } } },
+        { "another parameter", [] (LilvHost& h) { h.getProperty (threshold); }, { { threshold, thresholdDefault } } },
         { "a property the plug-in lacks", [] (LilvHost& h) { h.getProperty (pluginUri + ":NoSuchThing"); }, {} },
         { "another subject", [] (LilvHost& h) { h.getFromSubject ("urn:vqx:test:elsewhere"); }, {} },
     };
