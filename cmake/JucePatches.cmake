@@ -76,5 +76,28 @@ function(vqx_patch_lv2_wrapper)
             "${patched}"
             bypass_applied)
     endif()
+    # A host asks for the parameters' current values with patch:Get (all of
+    # them, or the one named by patch:property); the wrapper ignored it, so
+    # hosts showed 0 for every parameter the plug-in had not changed itself.
+    # The copy marks the asked values as changed; the same pass that reports
+    # the plug-in's own changes then answers with one patch:Set each, within
+    # the notify port's declared size and without allocating.
+    vqx_patched_copy("${patched}"
+        "    template <typename Callback>\n    void forEachChangedParameter (Callback&& callback)"
+        "    void requestValue (LV2_URID urid) noexcept\n    {\n        const auto it = uridToIndexMap.find (urid);\n\n        if (it != uridToIndexMap.end())\n            stateCache.setBits (it->second, newClientValue);\n    }\n\n    void requestAllValues() noexcept\n    {\n        for (size_t i = 0; i < stateCache.size(); ++i)\n            stateCache.setBits (i, newClientValue);\n    }\n\n    template <typename Callback>\n    void forEachChangedParameter (Callback&& callback)"
+        "${patched}"
+        request_applied)
+    vqx_patched_copy("${patched}"
+        "    X (LV2_STATE__StateChanged)\n   #undef X\n"
+        "    X (LV2_STATE__StateChanged)\n    X (LV2_ATOM__Blank)\n    X (LV2_ATOM__Object)\n    X (LV2_PATCH__Get)\n    X (LV2_PATCH__property)\n    X (LV2_PATCH__subject)\n   #undef X\n\n    void answerPatchGet (const LV2_Atom_Event* event) noexcept\n    {\n        if (event->body.type != mLV2_ATOM__Object && event->body.type != mLV2_ATOM__Blank)\n            return;\n\n        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);\n\n        if (object->body.otype != mLV2_PATCH__Get)\n            return;\n\n        const LV2_Atom* subject = nullptr;\n        const LV2_Atom* property = nullptr;\n        LV2_Atom_Object_Query query[] { { mLV2_PATCH__subject, &subject },\n                                        { mLV2_PATCH__property, &property },\n                                        LV2_ATOM_OBJECT_QUERY_END };\n        lv2_atom_object_query (object, query);\n\n        if (! patchSetHelper.isPlugin (subject))\n            return;\n\n        if (property == nullptr)\n            parameters.requestAllValues();\n        else if (property->type == patchSetHelper.mLV2_ATOM__URID)\n            parameters.requestValue (reinterpret_cast<const LV2_Atom_URID*> (property)->body);\n    }\n"
+        "${patched}"
+        answer_applied)
+    if(request_applied AND answer_applied)
+        vqx_patched_copy("${patched}"
+            "patchSetHelper.processPatchSet (event, Callback { *this });"
+            "patchSetHelper.processPatchSet (event, Callback { *this });\n            answerPatchGet (event);"
+            "${patched}"
+            patch_get_applied)
+    endif()
     set_property(TARGET juce_audio_plugin_client_LV2 PROPERTY INTERFACE_SOURCES "${patched}")
 endfunction()
