@@ -27,6 +27,27 @@ juce::String limitedText (const juce::String& text, int limit)
             return text;
     return end.isEmpty() ? text : cutWithEllipsis (text, limit);
 }
+// A space after every maxRun characters without white space: the text editor
+// wraps a longer word by laying out its whole rest again for every line, which
+// grows with the square of the word's length.
+juce::String breakLongRuns (const juce::String& text, int maxRun)
+{
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8() + (size_t) (text.length() / maxRun) + 1);
+    int run = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        run = juce::CharacterFunctions::isWhitespace (c) ? 0 : run + 1;
+        if (run > maxRun)
+        {
+            result += ' ';
+            run = 1;
+        }
+        result += c;
+    }
+    return result;
+}
 } // namespace
 
 DynamicHelpTip::DynamicHelpTip()
@@ -62,7 +83,7 @@ void DynamicHelpTip::setTexts (const juce::String& newTitle, const juce::String&
     const auto heightLimit = helpRoundedPx (helpMaxDescriptionHeight, scale);
     editor.setBounds (0, 0, width, (int) (200.5f * scale)); // lays the text out at this width
 
-    const auto text = limitedText (description, helpMaxDescriptionChars);
+    const auto text = breakLongRuns (limitedText (description, helpMaxDescriptionChars), helpMaxUnbrokenChars);
     editor.setText (text, true);
 
     // Cut at the first line below the limit; when the ellipsis wraps onto a line

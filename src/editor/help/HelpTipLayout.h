@@ -22,8 +22,10 @@ inline int helpDescriptionWidth (int maxWidth, float scale) { return (int) (((fl
 // Longer texts end in an ellipsis; the character limits keep the layout of
 // even a huge text to milliseconds.
 inline constexpr int helpMaxTitleChars = 200;
-inline constexpr int helpMaxDescriptionChars = 3000;
-inline constexpr float helpMaxDescriptionHeight = 420.0f;
+inline constexpr int helpMaxDescriptionChars = 2000;
+inline constexpr float helpMaxDescriptionHeight = 360.0f;
+// A longer word gets a space where it passes this length (no word of a real text does).
+inline constexpr int helpMaxUnbrokenChars = 100;
 
 // Where the bubble goes relative to its region.
 enum HelpSide
