@@ -27,6 +27,7 @@ juce::String limitedText (const juce::String& text, int limit)
             return text;
     return end.isEmpty() ? text : cutWithEllipsis (text, limit);
 }
+
 // A space after every maxRun characters without white space: the text editor
 // wraps a longer word by laying out its whole rest again for every line, which
 // grows with the square of the word's length.

@@ -1,8 +1,8 @@
 #include "editor/help/HelpTipLayout.h"
 
 #include <cstdlib>
-#include <utility>
 #include <limits>
+#include <utility>
 
 namespace
 {
