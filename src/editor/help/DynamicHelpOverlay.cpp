@@ -72,6 +72,8 @@ void DynamicHelpOverlay::setScale (float newScale)
 
     overlayLookAndFeel.setScale (newScale);
     tip.scale = newScale;
+    tip.titleFont = EmbeddedFonts::getSemiBoldFont ((float) helpRoundedPx (16.0f, newScale));
+    tip.layOutTitle();
     const auto font = EmbeddedFonts::getRegularFont ((float) helpRoundedPx (14.0f, newScale));
     tip.descriptionEditor.applyFontToAllText (font, true);
     tip.repaint();
@@ -79,7 +81,7 @@ void DynamicHelpOverlay::setScale (float newScale)
 
 void DynamicHelpOverlay::resized()
 {
-    tip.maxWidth = juce::jmin ((int) (getWidth() / 2.4), 360); // 600 px give 250
+    tip.maxWidth = helpMaxWidthFor (getWidth()); // 600 px give 250
     repaint();
     hoveredRegion = shownRegion = -1;
 }
@@ -89,7 +91,11 @@ void DynamicHelpOverlay::placeBubble()
     tip.setBounds (localAreaToGlobal (tip.layoutTip().expanded (helpWindowMargin (scale))));
 }
 
-void DynamicHelpOverlay::hideBubble() { tip.setVisible (false); }
+void DynamicHelpOverlay::hideBubble()
+{
+    tip.setVisible (false);
+    silenced = false;
+}
 
 void DynamicHelpOverlay::timerCallback()
 {
@@ -154,9 +160,9 @@ void DynamicHelpOverlay::timerCallback()
         }
     }
 
-    if (hoveredRegion == -1 || hoveredRegion == shownRegion || tip.isVisible())
+    if (hoveredRegion == -1 || hoveredRegion == shownRegion || isBubbleShown())
     {
-        if (! tip.isVisible())
+        if (! isBubbleShown())
             ++hiddenTicks;
         return;
     }
@@ -186,21 +192,24 @@ void DynamicHelpOverlay::showTipAt()
     if (text.title.isEmpty())
         return;
 
+    // A silenced region shows no window at all (a transparent one would still
+    // show where the window system ignores opacity); it counts as shown.
+    if (text.title == blindTitle)
+    {
+        tip.setVisible (false);
+        silenced = true;
+        return;
+    }
+
     tip.side = region.side;
     tip.targetArea = region.area;
-    tip.title = text.title;
-
-    auto& editor = tip.descriptionEditor;
-    editor.setText (text.description, true);
-    const auto width = (int) (((float) tip.maxWidth - 18.0f + 0.5f) * scale);
-    editor.setBounds (0, 0, width, (int) (200.5f * scale)); // lays the text out at this width
-    editor.setBounds (0, 0, width, editor.getTextHeight() + 2);
-    editor.setScrollbarsShown (false);
+    tip.setTexts (text.title, text.description);
 
     placeBubble();
+    tip.layOutTitle(); // for this title, also when the window kept its size
 
-    tip.setAlpha (text.title == blindTitle ? 0.0f : 1.0f);
+    silenced = false;
     tip.setVisible (true);
-    editor.setVisible (true);
+    tip.descriptionEditor.setVisible (true);
     tip.repaint();
 }

@@ -72,6 +72,9 @@ public:
     const DynamicHelpTip& getTip() const noexcept { return tip; }
     int getHoveredRegion() const noexcept { return hoveredRegion; }
     int getShownRegion() const noexcept { return shownRegion; }
+    // Shown as far as the tick goes: visible, or silenced by a "*BLIND*" title.
+    bool isBubbleShown() const noexcept { return tip.isVisible() || silenced; }
+    bool isBubbleSilenced() const noexcept { return silenced; }
 
     void resized() override;
     void paint (juce::Graphics&) override {}
@@ -94,6 +97,7 @@ private:
     int hoveredRegion = -1, shownRegion = -1;
     int restTicks = 0;
     int hiddenTicks = 0; // ticks ending with the bubble invisible since the rest rule last showed one
+    bool silenced = false; // the shown region's title is "*BLIND*": tracked, no window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicHelpOverlay)
 };

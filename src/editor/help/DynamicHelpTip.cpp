@@ -12,13 +12,42 @@ const juce::Colour titleColour { 0xff000000u };
 const juce::Colour nearShadowColour { 0x30000000u };
 const juce::Colour farShadowColour { 0x15000000u };
 
-enum class ArrowSide { left, right, top, bottom };
-
-ArrowSide findArrowSide (juce::Point<int> target, juce::Rectangle<int> window)
+juce::String cutWithEllipsis (const juce::String& text, int length)
 {
-    if (target.x < window.getX() || target.x > window.getRight())
-        return target.x < window.getX() + window.getWidth() / 2 ? ArrowSide::left : ArrowSide::right;
-    return target.y < window.getY() + window.getHeight() / 2 ? ArrowSide::top : ArrowSide::bottom;
+    return text.substring (0, length).trimEnd() + juce::String::charToString ((juce::juce_wchar) 0x2026);
+}
+
+// The first `limit` characters, the rest replaced by an ellipsis. Reads no
+// further than the limit, however long the text.
+juce::String limitedText (const juce::String& text, int limit)
+{
+    auto end = text.getCharPointer();
+    for (int i = 0; i < limit; ++i)
+        if (end.getAndAdvance() == 0)
+            return text;
+    return end.isEmpty() ? text : cutWithEllipsis (text, limit);
+}
+
+// A space after every maxRun characters without white space: the text editor
+// wraps a longer word by laying out its whole rest again for every line, which
+// grows with the square of the word's length.
+juce::String breakLongRuns (const juce::String& text, int maxRun)
+{
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8() + (size_t) (text.length() / maxRun) + 1);
+    int run = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        run = juce::CharacterFunctions::isWhitespace (c) ? 0 : run + 1;
+        if (run > maxRun)
+        {
+            result += ' ';
+            run = 1;
+        }
+        result += c;
+    }
+    return result;
 }
 } // namespace
 
@@ -34,12 +63,48 @@ DynamicHelpTip::DynamicHelpTip()
     descriptionEditor.setIndents (0, 0);
     descriptionEditor.setLookAndFeel (&bubbleLookAndFeel);
     descriptionEditor.setInterceptsMouseClicks (false, false);
+    // Drawn once after each change; later repaints of the bubble reuse the picture.
+    descriptionEditor.setBufferedToImage (true);
     addAndMakeVisible (descriptionEditor);
+
+    titleFont = EmbeddedFonts::getSemiBoldFont ((float) helpRoundedPx (16.0f, scale));
 }
 
 DynamicHelpTip::~DynamicHelpTip()
 {
     descriptionEditor.setLookAndFeel (nullptr);
+}
+
+void DynamicHelpTip::setTexts (const juce::String& newTitle, const juce::String& description)
+{
+    title = limitedText (newTitle, helpMaxTitleChars);
+
+    auto& editor = descriptionEditor;
+    const auto width = helpDescriptionWidth (maxWidth, scale);
+    const auto heightLimit = helpRoundedPx (helpMaxDescriptionHeight, scale);
+    editor.setBounds (0, 0, width, (int) (200.5f * scale)); // lays the text out at this width
+
+    const auto text = breakLongRuns (limitedText (description, helpMaxDescriptionChars), helpMaxUnbrokenChars);
+    editor.setText (text, true);
+
+    // Cut at the first line below the limit; when the ellipsis wraps onto a line
+    // of its own, give up the last word (a few times at most).
+    if (editor.getTextHeight() > heightLimit)
+    {
+        auto end = editor.getTextIndexAt (0, heightLimit);
+        for (int attempt = 0; attempt < 4 && end > 0; ++attempt)
+        {
+            editor.setText (cutWithEllipsis (text, end), true);
+            if (editor.getTextHeight() <= heightLimit)
+                break;
+            const auto head = text.substring (0, end).trimEnd();
+            const auto lastBreak = head.lastIndexOfAnyOf (" \t\r\n");
+            end = lastBreak > 0 ? lastBreak : head.length() - 1;
+        }
+    }
+
+    editor.setBounds (0, 0, width, editor.getTextHeight() + 2);
+    editor.setScrollbarsShown (false);
 }
 
 juce::Rectangle<int> DynamicHelpTip::layoutTip()
@@ -67,30 +132,45 @@ juce::Rectangle<int> DynamicHelpTip::layoutTip()
     return placement.body;
 }
 
+void DynamicHelpTip::layOutTitle()
+{
+    // As Graphics::drawText with an ellipsis: one line, centred vertically, left-aligned.
+    const juce::Rectangle<float> box ((float) helpRoundedPx (24.0f, scale), (float) helpRoundedPx (22.0f, scale),
+                                      (float) (getWidth() - 2 * helpRoundedPx (23.0f, scale)),
+                                      (float) helpRoundedPx (20.0f, scale));
+    titleGlyphs.clear();
+    if (title.isEmpty() || box.getWidth() <= 0.0f)
+        return;
+    titleGlyphs.addCurtailedLineOfText (titleFont, title, 0.0f, 0.0f, box.getWidth(), true);
+    titleGlyphs.justifyGlyphs (0, titleGlyphs.getNumGlyphs(), box.getX(), box.getY(), box.getWidth(), box.getHeight(),
+                               juce::Justification::centredLeft);
+}
+
 void DynamicHelpTip::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto s = scale;
     const auto a = (float) (helpRoundedPx (8.0f, s) / 2);
-    const auto dx = (float) arrowOffset.x, dy = (float) arrowOffset.y;
 
     const auto centre = targetArea.getCentre();
     const auto target = owner != nullptr ? owner->localPointToGlobal (centre) : centre;
+    const auto arrow = findHelpArrow (getScreenBounds(), target, arrowOffset);
+    const auto tip = arrow.tip;
 
     juce::Path bubble;
-    switch (findArrowSide (target, getScreenBounds()))
+    switch (arrow.edge)
     {
-        case ArrowSide::left:
-            bubble.addTriangle (bodyInset, h / 2 - a - dy, bodyInset, h / 2 + a - dy, 0.0f, h / 2 - dy);
+        case HelpArrow::left:
+            bubble.addTriangle (bodyInset, tip.y - a, bodyInset, tip.y + a, tip.x, tip.y);
             break;
-        case ArrowSide::right:
-            bubble.addTriangle (w - bodyInset, h / 2 - a - dy, w - bodyInset, h / 2 + a - dy, w, h / 2 - dy);
+        case HelpArrow::right:
+            bubble.addTriangle (w - bodyInset, tip.y - a, w - bodyInset, tip.y + a, tip.x, tip.y);
             break;
-        case ArrowSide::top:
-            bubble.addTriangle (w / 2 - a - dx, bodyInset, w / 2 + a - dx, bodyInset, w / 2 - dx, 0.0f);
+        case HelpArrow::top:
+            bubble.addTriangle (tip.x - a, bodyInset, tip.x + a, bodyInset, tip.x, tip.y);
             break;
-        case ArrowSide::bottom:
-            bubble.addTriangle (w / 2 - a - dx, h - bodyInset, w / 2 + a - dx, h - bodyInset, w / 2 - dx, h);
+        case HelpArrow::bottom:
+            bubble.addTriangle (tip.x - a, h - bodyInset, tip.x + a, h - bodyInset, tip.x, tip.y);
             break;
     }
     bubble.addRoundedRectangle (bodyInset, bodyInset, juce::jmax (w - 2 * bodyInset, 0.0f),
@@ -114,9 +194,5 @@ void DynamicHelpTip::paint (juce::Graphics& g)
     g.fillPath (bubble);
 
     g.setColour (titleColour);
-    g.setFont (EmbeddedFonts::getSemiBoldFont ((float) helpRoundedPx (16.0f, s)));
-    g.drawText (title,
-                juce::Rectangle<int> (helpRoundedPx (24.0f, s), helpRoundedPx (22.0f, s),
-                                      getWidth() - 2 * helpRoundedPx (23.0f, s), helpRoundedPx (20.0f, s)),
-                juce::Justification::centredLeft, true);
+    titleGlyphs.draw (g);
 }

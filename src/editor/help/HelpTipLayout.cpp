@@ -1,5 +1,9 @@
 #include "editor/help/HelpTipLayout.h"
 
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
 namespace
 {
 int resolveAutomaticSide (juce::Rectangle<int> target, juce::Rectangle<int> top)
@@ -8,6 +12,45 @@ int resolveAutomaticSide (juce::Rectangle<int> target, juce::Rectangle<int> top)
     if ((int) (0.18f * (float) top.getWidth()) <= tx && tx <= (int) (0.82f * (float) top.getWidth()))
         return ty < top.getY() + top.getHeight() / 2 ? helpSideAbove : helpSideBelow;
     return tx >= top.getX() + top.getWidth() / 2 ? helpSideRight : helpSideLeft;
+}
+
+bool isOnScreens (juce::Rectangle<int> body, const juce::Array<juce::Rectangle<int>>& screens)
+{
+    if (screens.isEmpty())
+        return true;
+    juce::RectangleList<int> all;
+    for (const auto& u : screens)
+        all.addWithoutMerging (u);
+    return all.containsRectangle (body);
+}
+
+// What pulls the body back onto the screens it touches; a later screen or edge
+// overrides an earlier one. Nothing when it touches none.
+juce::Point<int> shiftOntoScreens (juce::Rectangle<int> body, const juce::Array<juce::Rectangle<int>>& screens)
+{
+    juce::Point<int> shift;
+    for (const auto& u : screens)
+    {
+        if (u.isEmpty() || body.isEmpty() || ! u.intersects (body))
+            continue;
+        if (body.getY() < u.getY())
+            shift.y = u.getY() - body.getY();
+        if (u.getBottom() < body.getBottom())
+            shift.y = u.getBottom() - body.getBottom();
+        if (body.getX() < u.getX())
+            shift.x = u.getX() - body.getX();
+        if (u.getRight() < body.getRight())
+            shift.x = u.getRight() - body.getRight();
+    }
+    return shift;
+}
+
+bool touchesAScreen (juce::Rectangle<int> body, const juce::Array<juce::Rectangle<int>>& screens)
+{
+    for (const auto& u : screens)
+        if (! u.isEmpty() && ! body.isEmpty() && u.intersects (body))
+            return true;
+    return false;
 }
 } // namespace
 
@@ -28,83 +71,97 @@ HelpTipPlacement placeHelpTip (const HelpTipGeometry& g)
 
     const auto centreX = tx + tw / 2 - w / 2;
     const auto centreY = ty + th / 2 - h / 2;
-    const auto belowY = ty + th + gap;
-    const auto aboveY = ty - h - gap + 1;
-    const auto leftX = tx - w - gap;
-    const auto rightX = tx + tw + gap;
+
+    // The body's own place on each side of the region.
+    const auto placeAt = [&] (int side) -> juce::Point<int>
+    {
+        switch (side)
+        {
+            case helpSideBelow:       return { centreX, ty + th + gap };
+            case helpSideLeft:        return { tx - w - gap, centreY };
+            case helpSideAbove:       return { centreX, ty - h - gap + 1 };
+            case helpSideRight:       return { tx + tw + gap, centreY };
+            case helpSideBelowCentre: return { centreX, ty + th / 2 + gap };
+            default:                  return {};
+        }
+    };
 
     const auto side = g.side == helpSideAutomatic ? resolveAutomaticSide (g.targetArea, g.topLevel) : g.side;
     result.side = side;
 
-    juce::Point<int> pos;
-    switch (side)
-    {
-        case helpSideBelow:       pos = { centreX, belowY }; break;
-        case helpSideLeft:        pos = { leftX, centreY }; break;
-        case helpSideAbove:       pos = { centreX, aboveY }; break;
-        case helpSideRight:       pos = { rightX, centreY }; break;
-        case helpSideBelowCentre: pos = { centreX, ty + th / 2 + gap }; break;
-        default:                  break;
-    }
+    const auto screenBody = [&] (juce::Point<int> pos)
+    { return juce::Rectangle<int> (pos.x + g.ownerOnScreen.x, pos.y + g.ownerOnScreen.y, w, h); };
 
-    const juce::Rectangle<int> onScreen (pos.x + g.ownerOnScreen.x, pos.y + g.ownerOnScreen.y, w, h);
+    auto pos = placeAt (side);
+    result.body = { pos.x, pos.y, w, h };
 
-    juce::RectangleList<int> screens;
-    for (const auto& u : g.userAreas)
-        screens.addWithoutMerging (u);
-
-    if (screens.containsRectangle (onScreen))
-    {
-        result.body = { pos.x, pos.y, w, h };
+    // The side below the centre overlaps its region by design and never moves.
+    const bool flips = side == helpSideBelow || side == helpSideLeft || side == helpSideAbove || side == helpSideRight;
+    if (! flips || isOnScreens (screenBody (pos), g.userAreas))
         return result;
-    }
 
-    // An axis fits only when the body fits on it within every screen.
-    bool fitsV = true, fitsH = true;
-    int dx = 0, dy = 0;
-    for (const auto& u : g.userAreas)
-    {
-        fitsV = fitsV && u.getY() <= onScreen.getY() && onScreen.getBottom() <= u.getBottom();
-        fitsH = fitsH && u.getX() <= onScreen.getX() && onScreen.getRight() <= u.getRight();
-    }
-    for (const auto& u : g.userAreas)
-    {
-        if (u.isEmpty() || onScreen.isEmpty() || ! u.intersects (onScreen))
-            continue;
-        if (onScreen.getY() < u.getY())
-            dy = u.getY() - onScreen.getY();
-        if (u.getBottom() < onScreen.getBottom())
-            dy = u.getBottom() - onScreen.getBottom();
-        if (onScreen.getX() < u.getX())
-            dx = u.getX() - onScreen.getX();
-        if (u.getRight() < onScreen.getRight())
-            dx = u.getRight() - onScreen.getRight();
-    }
-    result.arrowOffset = { dx, dy };
+    const auto isBesideHorizontally = [] (int c) { return c == helpSideLeft || c == helpSideRight; };
 
-    // Not fitting vertically flips below and above; not fitting horizontally flips
-    // left and right; the shift pulls the body back onto the screen.
-    if (! (fitsH && fitsV))
+    // The body at a side's own place, moved along the region's edge (never
+    // towards or away from it) to stay on the screens.
+    const auto alongEdge = [&] (int c)
     {
-        switch (side)
+        const auto p = placeAt (c);
+        const auto body = screenBody (p);
+        if (isOnScreens (body, g.userAreas))
+            return std::make_pair (p, juce::Point<int>());
+        const auto shift = shiftOntoScreens (body, g.userAreas);
+        return std::make_pair (p, isBesideHorizontally (c) ? juce::Point<int> (0, shift.y) : juce::Point<int> (shift.x, 0));
+    };
+
+    // The given side first, then the opposite one, then the other two: each at
+    // its own place, so that no shift computed for one side carries the body of
+    // another away from the region.
+    const int order[] = { side, (side + 2) % 4, isBesideHorizontally (side) ? helpSideBelow : helpSideRight,
+                          isBesideHorizontally (side) ? helpSideAbove : helpSideLeft };
+    for (const auto c : order)
+    {
+        const auto [p, shift] = alongEdge (c);
+        if (isOnScreens (screenBody (p + shift), g.userAreas))
         {
-            case helpSideBelow:
-                pos = { centreX + dx, fitsV ? belowY : aboveY };
-                break;
-            case helpSideAbove:
-                pos = { centreX + dx, fitsV ? aboveY : belowY + dy };
-                break;
-            case helpSideLeft:
-                pos = { (fitsH ? leftX : rightX) + dx, centreY + dy };
-                break;
-            case helpSideRight:
-                pos = { (fitsH ? rightX : leftX) + dx, centreY + dy };
-                break;
-            default:
-                break;
+            result.side = c;
+            result.arrowOffset = shift;
+            result.body = { p.x + shift.x, p.y + shift.y, w, h };
+            return result;
         }
     }
 
-    result.body = { pos.x, pos.y, w, h };
+    // Room nowhere beside the region: the side of the two that sticks out less
+    // across the gap, pulled fully onto the screen even if it covers the region.
+    const auto acrossOverflow = [&] (int c)
+    {
+        const auto body = screenBody (placeAt (c));
+        if (! touchesAScreen (body, g.userAreas))
+            return std::numeric_limits<int>::max();
+        const auto shift = shiftOntoScreens (body, g.userAreas);
+        return std::abs (isBesideHorizontally (c) ? shift.x : shift.y);
+    };
+    const auto chosen = acrossOverflow (order[1]) < acrossOverflow (side) ? order[1] : side;
+    pos = placeAt (chosen);
+    const auto shift = shiftOntoScreens (screenBody (pos), g.userAreas);
+    result.side = chosen;
+    result.arrowOffset = shift;
+    result.body = { pos.x + shift.x, pos.y + shift.y, w, h };
     return result;
+}
+
+HelpArrow findHelpArrow (juce::Rectangle<int> window, juce::Point<int> targetCentre, juce::Point<int> arrowOffset)
+{
+    const auto w = (float) window.getWidth(), h = (float) window.getHeight();
+    const auto dx = (float) arrowOffset.x, dy = (float) arrowOffset.y;
+
+    if (targetCentre.x < window.getX() || targetCentre.x > window.getRight())
+    {
+        if (targetCentre.x < window.getX() + window.getWidth() / 2)
+            return { HelpArrow::left, { 0.0f, h / 2 - dy } };
+        return { HelpArrow::right, { w, h / 2 - dy } };
+    }
+    if (targetCentre.y < window.getY() + window.getHeight() / 2)
+        return { HelpArrow::top, { w / 2 - dx, 0.0f } };
+    return { HelpArrow::bottom, { w / 2 - dx, h } };
 }

@@ -11,6 +11,22 @@ inline int helpRoundedPx (float px, float scale) { return (int) std::floor (px *
 // Margin of the bubble window around the body, on every side: trunc(14.5 × scale).
 inline int helpWindowMargin (float scale) { return (int) (14.5f * scale); }
 
+// The bubble's width limit for an editor of that width: min(trunc(width / 2.4), 360).
+inline int helpMaxWidthFor (int editorWidth) { return juce::jmin ((int) (editorWidth / 2.4), 360); }
+
+// The width the description is laid out at.
+inline int helpDescriptionWidth (int maxWidth, float scale) { return (int) (((float) maxWidth - 18.0f + 0.5f) * scale); }
+
+// What a bubble shows at most: a title fills one line, the description is cut
+// where it passes the height (px at scale 1, rounded as the bubble's sizes).
+// Longer texts end in an ellipsis; the character limits keep the layout of
+// even a huge text to milliseconds.
+inline constexpr int helpMaxTitleChars = 200;
+inline constexpr int helpMaxDescriptionChars = 2000;
+inline constexpr float helpMaxDescriptionHeight = 360.0f;
+// A longer word gets a space where it passes this length (no word of a real text does).
+inline constexpr int helpMaxUnbrokenChars = 100;
+
 // Where the bubble goes relative to its region.
 enum HelpSide
 {
@@ -39,7 +55,22 @@ struct HelpTipPlacement
     juce::Rectangle<int> body;       // owner coordinates, without the window margin
     juce::Point<int> arrowOffset;    // shift applied to keep the body on screen
     juce::Point<int> editorPosition; // of the description, inside the bubble window
-    int side = helpSideAutomatic;    // the side used (the automatic one resolved)
+    int side = helpSideAutomatic;    // the side used: the automatic one resolved, a flip applied
 };
 
+// The body beside its region on the given side. A body that leaves the screens
+// is shifted along the region's edge (never towards it); when that cannot keep
+// it on the screens it goes to the opposite side, then to one of the other two,
+// each time from that side's own place. The side below the centre never moves.
 HelpTipPlacement placeHelpTip (const HelpTipGeometry& geometry);
+
+// The arrow of a bubble window: on the edge facing the region's centre, its tip
+// on the window's edge, shifted back by the body's shift so that it meets the
+// region. window and targetCentre in one coordinate system; tip in the window's.
+struct HelpArrow
+{
+    enum Edge { left, right, top, bottom } edge;
+    juce::Point<float> tip;
+};
+
+HelpArrow findHelpArrow (juce::Rectangle<int> window, juce::Point<int> targetCentre, juce::Point<int> arrowOffset);

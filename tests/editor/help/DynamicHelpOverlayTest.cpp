@@ -168,6 +168,14 @@ TEST_F (HelpOverlayTest, TickSequences)
         { "lost focus hides and forgets the regions",
           { { "A", true, 0 }, { "A", false, -1, 0, 0, false, false }, { "A", false, -1 } } },
         { "between regions", { { "A", true, 0 }, { "GAP", false, -1 } } },
+        // Resting over a silenced region counts as a shown bubble, not as hidden ticks.
+        { "a silenced region shows no bubble, yet a short gap after it shows the next at once",
+          join ({ { { "A", true, 0 } }, repeat ({ "X", false, 4 }, 4), { { "OUT", false, -1 }, { "OUT", false, -1 } },
+                  { { "B", true, 1 } } }) },
+        { "a click over a silenced region ends its turn like any bubble's",
+          join ({ { { "A", true, 0 }, { "X", false, 4 }, { "X", false, 4, 1 }, { "X", false, 4 }, { "X", false, 4 },
+                    { "OUT", false, -1 } },
+                  repeat ({ "B", false, -1 }, 6), { { "B", true, 1 } } }) },
     };
 
     for (const auto& c : cases)
@@ -197,12 +205,20 @@ TEST_F (HelpOverlayTest, BubbleShowsTheTextsOfItsRegion)
     EXPECT_EQ (overlay->getShownRegion(), 3);
     EXPECT_EQ (tip.title, "Title B");
 
-    // "*BLIND*": shown and tracked, but fully transparent.
+    // "*BLIND*": tracked as shown, but no bubble window at all (the window
+    // system may ignore a window's transparency).
     tickAt ("X");
-    EXPECT_TRUE (tip.isVisible());
+    EXPECT_FALSE (tip.isVisible());
     EXPECT_EQ (overlay->getShownRegion(), 4);
-    EXPECT_EQ (tip.title, "*BLIND*");
-    EXPECT_EQ (tip.getAlpha(), 0.0f);
+    EXPECT_TRUE (overlay->isBubbleShown());
+    EXPECT_TRUE (overlay->isBubbleSilenced());
+    EXPECT_NE (tip.title, "*BLIND*");
+
+    // Straight into a neighbour: its bubble at once, as from any shown bubble.
+    tickAt ("C");
+    EXPECT_TRUE (tip.isVisible());
+    EXPECT_FALSE (overlay->isBubbleSilenced());
+    EXPECT_EQ (tip.title, "Title C");
 
     overlay->clearHelpRegions();
     EXPECT_TRUE (overlay->getHelpRegions().isEmpty());
@@ -315,6 +331,30 @@ TEST_F (HelpOverlayTest, RealErrorBoxIsAnAsyncAlertWithOneOkButton)
             buttons.add (button->getButtonText());
     EXPECT_EQ (buttons, juce::StringArray ("Ok"));
     delete box;
+}
+
+TEST_F (HelpOverlayTest, SilencedRegionNeverShowsTheBubbleWindowWhileOthersDo)
+{
+    auto env = environment();
+    env.bubbleOnDesktop = true;
+    overlay = std::make_unique<DynamicHelpOverlay> (env);
+    overlay->addHelpRegion ({ 60, 100, 40, 40 }, "blind", 0);
+    overlay->addHelpRegion ({ 300, 200, 60, 40 }, "c", 3);
+    overlay->setBounds (editor.getLocalBounds());
+    editor.addAndMakeVisible (*overlay);
+
+    const auto& tip = overlay->getTip();
+    ASSERT_NE (tip.getPeer(), nullptr);
+    for (int i = 0; i < 10; ++i)
+    {
+        tickAt ("X");
+        EXPECT_EQ (overlay->getShownRegion(), 0);
+        EXPECT_FALSE (tip.isVisible());
+        EXPECT_FALSE (tip.isShowing());
+    }
+    tickAt ("C");
+    EXPECT_TRUE (tip.isShowing());
+    EXPECT_EQ (tip.title, "Title C");
 }
 
 TEST_F (HelpOverlayTest, BubbleIsItsOwnTopMostWindowThatTakesNoInput)
