@@ -181,7 +181,7 @@ TEST_F (HelpOverlayOnScreen, AtTheScreensLeftEdgeTheThresholdBubbleOpensRightOfI
                         }
                     return false;
                 },
-                30000);
+                host::hangLimitMs);
             ASSERT_TRUE (placed) << "bubble at " << describe (bubble.bounds) << ", wanted its left edge at " << areaRight;
 
             // Once painted: a white body, and the arrow, white, from the body to the
@@ -197,7 +197,7 @@ TEST_F (HelpOverlayOnScreen, AtTheScreensLeftEdgeTheThresholdBubbleOpensRightOfI
                                                       bubble.bounds.height - 2 * margin }))
                      > 0.75;
             };
-            EXPECT_TRUE (host::Session::pumpUntil ([&] { return bodyShown() && arrowShown(); }, 30000))
+            EXPECT_TRUE (host::Session::pumpUntil ([&] { return bodyShown() && arrowShown(); }))
                 << "body painted: " << bodyShown() << ", arrow at the knob: " << arrowShown();
 
             const auto right = std::max (editor.x + editor.width, bubble.bounds.x + bubble.bounds.width) + 20;
@@ -237,19 +237,20 @@ TEST_F (HelpOverlayOnScreen, ASilencedHelpTextShowsNoBubbleWhileTheOthersStillDo
     auto input = plugin->editorInput();
     input.click (helpX, buttonY);
     ASSERT_TRUE (plugin->focusEditor());
-    ASSERT_TRUE (host::Session::pumpUntil ([&] { return shownBubble().id != 0; }, 30000)) << "no bubble for help";
+    ASSERT_TRUE (host::Session::pumpUntil ([&] { return shownBubble().id != 0; })) << "no bubble for help";
 
     // Straight onto the silenced undo buttons: the bubble window goes and stays away.
     input.move (undoX, buttonY);
-    ASSERT_TRUE (host::Session::pumpUntil ([&] { return shownBubble().id == 0; }, 30000))
+    ASSERT_TRUE (host::Session::pumpUntil ([&] { return shownBubble().id == 0; }))
         << "a bubble window over the silenced region at " << describe (shownBubble().bounds);
 
     // Straight on into the preset box: its bubble shows, below the box.
     input.move (presetX, buttonY);
     screen::WindowInfo presets;
-    ASSERT_TRUE (host::Session::pumpUntil ([&] { return (presets = shownBubble()).id != 0; }, 30000))
+    ASSERT_TRUE (host::Session::pumpUntil ([&] { return (presets = shownBubble()).id != 0; }))
         << "no bubble for the presets";
     EXPECT_GE (presets.bounds.y, editor.y + S (3) + S (22));
+    EXPECT_TRUE (host::waitUntilStill ([&] { return presets.bounds; }, [&] { return plugin->getEditorFrame(); }));
     EXPECT_TRUE (screenshotAround (*plugin, "VST3_1.00"));
 
     plugin->closeEditor();
