@@ -1,5 +1,6 @@
 // Command-line front end of the host: inspect a bundle, render its editor, or
 // time the whole plug-in on stereo noise.
+#include "EditorBench.h"
 #include "PluginHost.h"
 #include "ProductSettings.h"
 #include "../bench/BenchSignal.h"
@@ -23,6 +24,7 @@ int usage()
                   "       vqx_host [--scale s] snapshot <vst3|lv2> <bundle> <out.png> [param=text ...]\n"
                   "       vqx_host [--scale s] bench <vst3|lv2> <bundle> [seconds] [param=text ...]\n"
                   "--scale stores the editor scale (1.00 to 1.50) in the settings file under HOME first.\n");
+    std::fputs (vqx::host::editorBenchUsage(), stderr);
     return 2;
 }
 
@@ -63,6 +65,8 @@ int main (int argc, char** argv)
         argv += 2;
         argc -= 2;
     }
+    if (argc >= 2 && std::strcmp (argv[1], "editor-bench") == 0)
+        return vqx::host::runEditorBench (argc - 1, argv + 1);
     if (argc < 4)
         return usage();
 

@@ -2,6 +2,7 @@
 
 #include "dsp/engine/CompressorEngine.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
+#include "product_editor/ProductImages.h"
 
 // The product processor: three buses, the product's parameter table and the
 // compressor engine that does all the signal processing. Every engine field
@@ -81,6 +82,10 @@ private:
     // Set while a loaded state is applied: its latency is reported at once.
     bool reportLatencyAtOnce = false;
     bool processedSincePrepare = false;
+
+    // Keeps the editors' decoded artwork while the plug-in is loaded, so that
+    // opening the editor again decodes nothing.
+    ProductImages::Holder artwork;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VqxTesmarZuAudioProcessor)
 };

@@ -25,12 +25,16 @@ void drawPieces (juce::Graphics& g, const juce::Image& image, const SlicePiece* 
     }
 }
 
-juce::Image noiseTexture() { return ProductImages::fromMemory (BinaryData::noiseTexture_png, BinaryData::noiseTexture_pngSize); }
+// At least the top-left side x side of the noise texture; knobs draw no more of it.
+juce::Image noiseTexture (int side)
+{
+    return ProductImages::topLeftFromMemory (BinaryData::noiseTexture_png, BinaryData::noiseTexture_pngSize, side);
+}
 
 // Draws the top-left square of the noise texture over the knob, turned with it.
 void drawGrain (juce::Graphics& g, int side, float angle, juce::Point<float> centre)
 {
-    const auto noise = noiseTexture();
+    const auto noise = noiseTexture (side);
     if (! noise.isValid() || side <= 0)
         return;
     g.setOpacity (0.08f);

@@ -158,6 +158,31 @@ void GRMeterScaleVU::drawDot (juce::Graphics& g, const Mark& m) const
     g.fillEllipse (centre.x - d / 2.0f, centre.y - d / 2.0f, d, d);
 }
 
+juce::Rectangle<float> GRMeterScaleVU::dotBounds (const Mark& m) const
+{
+    const auto centre = MeterDrawing::pointAtAngle (faceArea.getCentre(), m.radius * faceArea.getHeight(), drawnAngle (m.angle));
+    const float d = m.size * scale;
+    return juce::Rectangle<float> (d, d).withCentre (centre).expanded (2.0f);
+}
+
+juce::Rectangle<float> GRMeterScaleVU::numberBounds (const Mark& m) const
+{
+    // The text box turns about the number's anchor: a square around the anchor
+    // as wide as the box's farthest corner, with room for glyphs that overhang.
+    const float s = scale;
+    const float boxW = (float) MeterDrawing::roundedPx (28.0f, s);
+    const float boxH = (float) MeterDrawing::roundedPx (18.0f, s);
+    const float top = std::abs ((float) (int) (0.5f - 2.0f * s));
+    const float reach = std::hypot (boxW / 2.0f, boxH / 2.0f + top) + boxH / 2.0f + 2.0f;
+    const auto at = MeterDrawing::pointAtAngle (faceArea.getCentre(), numberRadius * faceArea.getHeight(), drawnAngle (m.angle));
+    return juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (at);
+}
+
+juce::Rectangle<float> GRMeterScaleVU::captionBounds (float baselineY, float fontHeight) const
+{
+    return { 0.0f, baselineY - 2.0f * fontHeight, (float) getWidth(), 3.0f * fontHeight };
+}
+
 void GRMeterScaleVU::drawNumber (juce::Graphics& g, const Mark& m) const
 {
     const float s = scale;
@@ -182,14 +207,27 @@ void GRMeterScaleVU::paint (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
+    const auto marks = scaleMarks (rangeDb, displayMode, offsetPosition, sweepDegrees);
+    // Asked before the rounded clip below, which hides the clip's shape from
+    // these questions: the repaint may be bands along the needle.
+    const auto inClip = [&g] (juce::Rectangle<float> r) { return g.clipRegionIntersects (r.getSmallestIntegerContainer()); };
+    std::vector<bool> markInClip;
+    markInClip.reserve (marks.size());
+    for (const auto& m : marks)
+        markInClip.push_back (inClip (m.kind == Mark::Kind::number ? numberBounds (m) : dotBounds (m)));
+
+    const float captionHeight = 17.0f * s;
     const auto captionColour = MeterDrawing::lightened (scaleColour);
-    g.setFont (EmbeddedFonts::getSemiBoldFont (17.0f * s));
+    g.setFont (EmbeddedFonts::getSemiBoldFont (captionHeight));
     g.setColour (captionColour);
-    if (displayMode == 0 || displayMode == 1)
-        g.drawSingleLineText (displayMode == 0 ? relativeCaption : absoluteCaption, w / 2, (int) (29.0f * s),
+    const int captionY = (int) (29.0f * s);
+    if ((displayMode == 0 || displayMode == 1) && inClip (captionBounds ((float) captionY, captionHeight)))
+        g.drawSingleLineText (displayMode == 0 ? relativeCaption : absoluteCaption, w / 2, captionY,
                               juce::Justification::horizontallyCentred);
     g.setColour (scaleColour.withAlpha ((juce::uint8) 0x4c));
-    g.drawSingleLineText (unitCaption, w / 2, (int) (96.0f * s), juce::Justification::horizontallyCentred);
+    const int unitY = (int) (96.0f * s);
+    if (inClip (captionBounds ((float) unitY, captionHeight)))
+        g.drawSingleLineText (unitCaption, w / 2, unitY, juce::Justification::horizontallyCentred);
 
     const int e = (int) (4.0f * s);
     juce::Path clip;
@@ -211,21 +249,25 @@ void GRMeterScaleVU::paint (juce::Graphics& g)
                        MeterDrawing::toRadians (120.0f - sweepDegrees / 2.0f + extension), 0.992f);
     g.fillPath (arc);
 
-    for (const auto& m : scaleMarks (rangeDb, displayMode, offsetPosition, sweepDegrees))
+    for (size_t i = 0; i < marks.size(); ++i)
     {
+        const auto& m = marks[i];
         switch (m.kind)
         {
             case Mark::Kind::number:
-                drawNumber (g, m);
+                if (markInClip[i])
+                    drawNumber (g, m);
                 g.setGradientFill (gradient);
                 break;
             case Mark::Kind::zeroDot:
                 g.setColour (scaleColour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (scaleColour.getAlpha() * m.alpha))));
-                drawDot (g, m);
+                if (markInClip[i])
+                    drawDot (g, m);
                 g.setGradientFill (gradient);
                 break;
             case Mark::Kind::dot:
-                drawDot (g, m);
+                if (markInClip[i])
+                    drawDot (g, m);
                 break;
         }
     }

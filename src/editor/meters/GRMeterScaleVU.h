@@ -57,6 +57,11 @@ private:
     void stepOffset();
     void drawDot (juce::Graphics& g, const Mark& m) const;
     void drawNumber (juce::Graphics& g, const Mark& m) const;
+    // Areas that hold every pixel a mark or caption may touch: a paint whose
+    // clip misses one skips its drawing (the needle repaints only bands).
+    juce::Rectangle<float> dotBounds (const Mark& m) const;
+    juce::Rectangle<float> numberBounds (const Mark& m) const;
+    juce::Rectangle<float> captionBounds (float baselineY, float fontHeight) const;
     float drawnAngle (float angle) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GRMeterScaleVU)

@@ -2,6 +2,10 @@
 
 #include "editor/meters/MeterDrawing.h"
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace
 {
 juce::Path needlePolygon (float cx, float cy, float tipY, float s, float bodyHalf, float neckHalf)
@@ -15,6 +19,53 @@ juce::Path needlePolygon (float cx, float cy, float tipY, float s, float bodyHal
     p.lineTo (cx, cy - 10.4f * s);
     p.closeSubPath();
     return p;
+}
+
+// What a filled polygon covers, as horizontal bands each as wide as the
+// polygon within it plus the anti-aliased fringe: a tilted needle's bounding
+// box is mostly face that did not change.
+void addBands (juce::RectangleList<int>& region, const juce::Path& polygon)
+{
+    constexpr float bandHeight = 16.0f; // px
+    constexpr float fringe = 2.0f;      // px beyond the edges that anti-aliasing may touch
+
+    std::vector<juce::Line<float>> edges;
+    juce::Point<float> start, last;
+    for (juce::Path::Iterator it (polygon); it.next();)
+    {
+        const juce::Point<float> p (it.x1, it.y1);
+        if (it.elementType == juce::Path::Iterator::startNewSubPath)
+            start = last = p;
+        else if (it.elementType == juce::Path::Iterator::lineTo)
+            edges.emplace_back (std::exchange (last, p), p);
+        else if (it.elementType == juce::Path::Iterator::closePath)
+            edges.emplace_back (last, start);
+        else
+            return region.add (polygon.getBounds().expanded (fringe).getSmallestIntegerContainer()); // curves: the box
+    }
+
+    const auto bounds = polygon.getBounds();
+    for (float y0 = bounds.getY(); y0 < bounds.getBottom(); y0 += bandHeight)
+    {
+        const float y1 = juce::jmin (bounds.getBottom(), y0 + bandHeight);
+        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+        for (const auto& e : edges)
+        {
+            const auto a = e.getStart(), b = e.getEnd();
+            const float lo = juce::jmax (y0, juce::jmin (a.y, b.y)), hi = juce::jmin (y1, juce::jmax (a.y, b.y));
+            if (lo > hi)
+                continue;
+            // The edge's x at the ends of its part inside the band.
+            const auto xAt = [&] (float y) { return a.y == b.y ? a.x : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y); };
+            for (const float x : { xAt (lo), xAt (hi), a.y == b.y ? b.x : xAt (lo) })
+            {
+                left = juce::jmin (left, x);
+                right = juce::jmax (right, x);
+            }
+        }
+        if (left <= right)
+            region.add (juce::Rectangle<float>::leftTopRightBottom (left, y0, right, y1).expanded (fringe).getSmallestIntegerContainer());
+    }
 }
 
 juce::ColourGradient needleGradient (juce::Colour c, juce::Point<float> pivot, juce::Point<float> rim, bool wideFade)
@@ -67,6 +118,8 @@ void GRMeterVU::updateView()
     const float s = scale;
     const auto pivot = faceArea.getCentre();
     juce::Rectangle<int> area;
+    juce::RectangleList<int> region;
+    bool arcsMoved = false;
 
     for (int i = 0; i < values.size(); ++i)
     {
@@ -79,9 +132,11 @@ void GRMeterVU::updateView()
                                                 juce::jmax (0.0f, faceArea.getWidth() - 2.0f * r),
                                                 juce::jmax (0.0f, faceArea.getHeight() - 2.0f * r));
         auto& arcPath = *peakArcPaths[i];
-        arcPath.clear();
-        arcPath.addPieSegment (arcSquare, (float) (arc.from * juce::MathConstants<double>::pi / 180.0),
-                               (float) (arc.to * juce::MathConstants<double>::pi / 180.0), 0.97f);
+        juce::Path newArc;
+        newArc.addPieSegment (arcSquare, (float) (arc.from * juce::MathConstants<double>::pi / 180.0),
+                              (float) (arc.to * juce::MathConstants<double>::pi / 180.0), 0.97f);
+        arcsMoved = arcsMoved || newArc != arcPath;
+        arcPath.swapWithPath (newArc);
 
         const float tipY = faceArea.getY() + 9.0f * (float) i;
         const auto rotation = juce::AffineTransform::rotation (
@@ -93,11 +148,35 @@ void GRMeterVU::updateView()
 
         area = area.getUnion (arcPath.getBounds().getSmallestIntegerContainer());
         area = area.getUnion (needlePaths[i]->getBounds().getSmallestIntegerContainer());
+        addBands (region, *needlePaths[i]);
+        region.add (arcPath.getBounds().getSmallestIntegerContainer());
     }
 
-    // The old and the new needle and arc positions, nothing else.
-    repaint (area);
-    repaint (lastRepaintArea);
+    // The old and the new needle positions, and the arcs when they moved:
+    // nothing else on the face changed.
+    if (arcsMoved || lastRepaintRegion.isEmpty())
+    {
+        for (const auto& r : region)
+            repaint (r);
+        for (const auto& r : lastRepaintRegion)
+            repaint (r);
+    }
+    else
+    {
+        juce::RectangleList<int> needles;
+        for (int i = 0; i < values.size(); ++i)
+            if (drawsChannel (i))
+                addBands (needles, *needlePaths[i]);
+        for (const auto& r : needles)
+            repaint (r);
+        for (const auto& r : lastNeedleRegion)
+            repaint (r);
+    }
+    lastNeedleRegion.clear();
+    for (int i = 0; i < values.size(); ++i)
+        if (drawsChannel (i))
+            addBands (lastNeedleRegion, *needlePaths[i]);
+    lastRepaintRegion = region;
     lastRepaintArea = area;
 }
 

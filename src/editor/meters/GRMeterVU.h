@@ -5,7 +5,8 @@
 // The VU needle and peak arc of the gain-reduction display, on top of the
 // scale and the background; it takes no clicks. The owner writes the geometry,
 // colours and range, feeds setValue() and the peak hold every frame and calls
-// updateView(), which repaints only the old and the new needle and arc areas.
+// updateView(), which repaints only the old and the new needle (in bands along
+// it) and, when they moved, the old and the new arcs.
 // Message thread only; paint() only reads the paths that updateView() built.
 class GRMeterVU : public GRMeter
 {
@@ -32,6 +33,8 @@ public:
     juce::Rectangle<float> faceArea; // centre: needle pivot; top edge: tip line
     float sweepDegrees = 100.0f;
     bool wideCentreFade = true; // the needle stays transparent to 0.32 (else 0.21) of the radius
+    // What the last refresh repainted: needles and arcs, and the needles alone.
+    juce::RectangleList<int> lastRepaintRegion, lastNeedleRegion;
 
 private:
     static constexpr int numChannels = 4;

@@ -62,22 +62,98 @@ TEST_F (VuGeometry, NeedleIsBuiltRotatedAndRepaintsOnlyItsOldAndNewPlace)
     meter.mirrored = true;
     auto& recorder = recordRepaints (meter);
 
+    const auto repainted = [&recorder] {
+        juce::RectangleList<int> all;
+        for (const auto& a : recorder.areas)
+            all.add (a);
+        return all;
+    };
+    // Every pixel the path may touch, anti-aliased edges included.
+    const auto covers = [] (const juce::RectangleList<int>& region, const juce::Path& path) {
+        juce::RectangleList<int> rest (path.getBounds().expanded (1.0f).getSmallestIntegerContainer());
+        juce::EdgeTable coverage (rest.getBounds(), path, {});
+        bool covered = true;
+        for (int y = rest.getBounds().getY(); y < rest.getBounds().getBottom(); ++y)
+            for (int x = rest.getBounds().getX(); x < rest.getBounds().getRight(); ++x)
+            {
+                juce::EdgeTable pixel (juce::Rectangle<int> (x, y, 1, 1));
+                pixel.clipToEdgeTable (coverage);
+                if (! pixel.isEmpty() && ! region.containsPoint ({ x, y }))
+                    covered = false;
+            }
+        return covered;
+    };
+
     meter.setValue (-3.0f); // straight up
     auto tip = meter.needlePaths[0]->getBounds();
     EXPECT_NEAR (tip.getY(), 20.0f, 0.01f);
     EXPECT_NEAR (tip.getCentreX(), 120.0f, 0.01f);
-    const auto upright = meter.lastRepaintArea;
 
+    for (const float value : { 0.0f, -1.5f, -2.5f, -2.6f })
+    {
+        recorder.clear();
+        const juce::Path before (*meter.needlePaths[0]);
+        meter.setValue (value);
+        const auto region = repainted();
+        EXPECT_TRUE (covers (region, before)) << value << " dB: the old place";
+        EXPECT_TRUE (covers (region, *meter.needlePaths[0])) << value << " dB: the new place";
+        EXPECT_FALSE (recorder.everything);
+        EXPECT_FALSE (region.containsPoint ({ 40, 60 })) << value << " dB: not the whole face";
+    }
+    EXPECT_GT (meter.needlePaths[0]->getBounds().getCentreX(), 110.0f);
+
+    // The needle tilted by 60 degrees: its bands cover much less than its box.
+    recorder.clear();
+    meter.setValue (0.0f);
+    meter.setValue (-3.0f);
     recorder.clear();
     meter.setValue (0.0f); // rests at +60 degrees, to the right
     EXPECT_GT (meter.needlePaths[0]->getBounds().getCentreX(), 150.0f);
-    ASSERT_EQ (recorder.areas.size(), 2u);
-    EXPECT_TRUE (recorder.areas[1] == upright) << "the old place";
-    EXPECT_FALSE (recorder.everything);
-    EXPECT_FALSE (recorder.areas[0].contains (juce::Point<int> (40, 60))) << "not the whole face";
+    const auto box = meter.needlePaths[0]->getBounds().getSmallestIntegerContainer();
+    juce::RectangleList<int> insideBox (repainted());
+    insideBox.clipTo (box);
+    int area = 0;
+    for (const auto& r : insideBox)
+        area += r.getWidth() * r.getHeight();
+    EXPECT_LT (area, box.getWidth() * box.getHeight() * 2 / 3);
 
     // Inactive channels are neither built nor repainted.
     EXPECT_TRUE (meter.needlePaths[1]->isEmpty());
+}
+
+TEST_F (VuGeometry, PeakArcIsRepaintedOnlyWhenItMoves)
+{
+    GRMeterVU meter;
+    meter.setBounds (0, 0, 240, 130);
+    meter.faceArea = { 10, 20, 220, 220 };
+    meter.sweepDegrees = 120.0f;
+    meter.mirrored = true;
+    auto& recorder = recordRepaints (meter);
+
+    meter.setValue (-3.0f);
+    meter.stepPeakHold();
+    meter.updateView();
+    const auto arcBox = meter.peakArcPaths[0]->getBounds().getSmallestIntegerContainer();
+    ASSERT_FALSE (arcBox.isEmpty());
+
+    // The needle moves, the peak holds: the arc's far end is left alone.
+    recorder.clear();
+    meter.setValue (-2.0f);
+    const juce::Point<int> arcEnd = arcBox.getBottomRight().translated (-2, -2); // the held end, far from the needle
+    juce::RectangleList<int> all;
+    for (const auto& a : recorder.areas)
+        all.add (a);
+    EXPECT_FALSE (all.containsPoint (arcEnd));
+
+    // The peak falls after its hold: the arc is repainted.
+    recorder.clear();
+    for (int frame = 0; frame <= meter.peakHoldFrames + 1; ++frame)
+        if (meter.stepPeakHold())
+            meter.updateView();
+    all.clear();
+    for (const auto& a : recorder.areas)
+        all.add (a);
+    EXPECT_TRUE (all.containsRectangle (arcBox));
 }
 
 TEST (VuScale, MarksFollowTheRangeAndTheMode)
@@ -151,4 +227,63 @@ TEST_F (VuGeometry, ScaleSlidesToTheAbsoluteOffsetAndStops)
     EXPECT_FALSE (scale.isTimerRunning());
     EXPECT_EQ (scale.offsetPosition, 4.0);
     EXPECT_EQ (frames, 46) << "45 eighths bring 4 dB within 0.01, the next frame settles";
+}
+
+// The needle repaints bands of the face, and the scale skips marks that no band
+// touches: what a partial repaint leaves must equal a whole paint, at every
+// scale and in both modes, for clips that cut through numbers, dots and captions.
+TEST_F (VuGeometry, ScalePaintedInPiecesEqualsTheWholePaint)
+{
+    struct Case
+    {
+        float scale;
+        int mode;
+        float rangeDb;
+    };
+    for (const auto& c : { Case { 1.0f, 0, 6.0f }, Case { 1.25f, 1, 9.0f }, Case { 1.5f, 0, 2.0f }, Case { 1.0f, 1, 32.0f } })
+    {
+        GRMeterScaleVU scale;
+        const int w = juce::roundToInt (262 * c.scale), h = juce::roundToInt (176 * c.scale);
+        scale.setBounds (0, 0, w, h);
+        scale.setScale (c.scale);
+        const float r11 = std::floor (11.0f * c.scale + 0.5f), r38 = std::floor (38.0f * c.scale + 0.5f);
+        scale.faceArea = { -r11, r38, (float) w + 2.0f * r11, (float) w + 2.0f * r11 };
+        scale.scaleColour = juce::Colour (0xf3dd0000);
+        scale.mirrored = true;
+        scale.sweepDegrees = 120.0f;
+        scale.rangeDb = c.rangeDb;
+        scale.displayMode = c.mode;
+        scale.absoluteOffset = 4.0;
+        scale.offsetPosition = c.mode == 1 ? 4.0 : 0.0;
+
+        juce::Image whole (juce::Image::ARGB, w, h, true);
+        {
+            juce::Graphics g (whole);
+            scale.paintEntireComponent (g, false);
+        }
+
+        // Every other cell of a grid whose cells end at odd places.
+        for (const int cell : { 7, 13, 29 })
+        {
+            juce::RectangleList<int> pieces;
+            for (int y = 0, row = 0; y < h; y += cell, ++row)
+                for (int x = (row % 2) * cell; x < w; x += 2 * cell)
+                    pieces.add ({ x, y, cell, cell });
+
+            juce::Image partial = whole.createCopy();
+            for (const auto& r : pieces)
+                partial.clear (r);
+            {
+                juce::Graphics g (partial);
+                g.reduceClipRegion (pieces);
+                scale.paintEntireComponent (g, false);
+            }
+
+            int differing = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    differing += partial.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
+            EXPECT_EQ (differing, 0) << "scale " << c.scale << ", mode " << c.mode << ", cells " << cell;
+        }
+    }
 }
