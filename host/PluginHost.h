@@ -163,7 +163,7 @@ public:
     // Runs the message loop until the editor has run `frames` more frame
     // updates and shown them; false when it stops reporting frames.
     bool waitForEditorFrames (int frames, int limitMilliseconds = hangLimitMs);
-    // Runs the message loop until the editor's cover is gone and it shows the
+    // Runs the message loop until the editor is settled and it shows the
     // same picture, with more than one colour, over three frames in a row;
     // false when it still changes at the limit (an animating editor).
     bool waitUntilEditorIsStill (int limitMilliseconds = hangLimitMs);
@@ -175,8 +175,7 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// Waits until an editor that reports its frames (`frame`) has its cover gone
-// and captures of the area taken at three of its frames in a row agree and
+// Waits until an editor that reports its frames (`frame`) is settled and captures of the area taken at three of its frames in a row agree and
 // hold more than one colour. The area may be another window of the same
 // program (a menu, a bubble): the editor's frame paints all of them.
 bool waitUntilStill (const std::function<screen::Rect()>& area, const std::function<screen::EditorFrame()>& frame,

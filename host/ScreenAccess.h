@@ -84,8 +84,9 @@ bool isPointerGrabbed();
 
 // The frame an editor of ours reports on its window when the process runs
 // with VQX_FRAME_REPORT set: the number of its last frame update (from 1),
-// whose pixels are on screen, and whether its opening cover is gone. Counting
-// these frames is the tests' clock.
+// whose pixels are on screen, and whether it is settled: its opening cover is
+// gone and no fade runs on a clock of its own. Counting these frames is the
+// tests' clock.
 struct EditorFrame
 {
     bool found = false;

@@ -57,6 +57,7 @@ public:
     void applyScale() override;
     void importStateText (const juce::String& text) override;
     void updateControlStates() override;
+    bool isAnimating() const override { return vuBackground.isFading(); }
     void contextMenuItemChosen (int itemId, juce::Component* source) override;
     void addHelpRegions (DynamicHelpOverlay* overlay) override;
 

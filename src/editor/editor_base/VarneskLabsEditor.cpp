@@ -452,5 +452,6 @@ void VarneskLabsEditor::runFrameMessage (VarneskLabsEditor* editor)
         --editor->busyCount;
     }
     // Editors are destroyed on this thread only: it is still there.
-    editor->frameReport.frameDone (*editor, editor->curtain.getParentComponent() == nullptr);
+    const bool settled = editor->curtain.getParentComponent() == nullptr && ! editor->isAnimating();
+    editor->frameReport.frameDone (*editor, settled);
 }

@@ -80,6 +80,9 @@ public:
     virtual void importStateText (const juce::String& text);
     // Empty here; an override enables, shows and hides its own controls.
     virtual void updateControlStates() {}
+    // True while a part of the picture moves on a clock of its own (a fade),
+    // not with the frames: the frame report then calls the picture unsettled.
+    virtual bool isAnimating() const { return false; }
     virtual void applyMouseSettings (int sliderMode, int mouseSensitivity, int incrementMode);
     virtual void contextMenuItemChosen (int itemId, juce::Component* source);
     virtual void addHelpRegions (DynamicHelpOverlay* overlay);

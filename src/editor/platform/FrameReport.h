@@ -6,7 +6,8 @@
 // that it counts frames instead of waiting on the clock. Only when the process
 // runs with VQX_FRAME_REPORT set: after every frame update the pending repaints
 // of the process's windows are painted and the property "_VQX_EDITOR_FRAME" (CARDINAL, two
-// values: frame number from 1, and 1 once the opening cover is gone) is set on
+// values: frame number from 1, and 1 once the opening cover is gone and nothing
+// moves on a clock of its own) is set on
 // the editor's window. The paint goes out on the same display connection before
 // the property, so a host that reads frame n sees at least that frame's pixels.
 //
@@ -17,7 +18,8 @@ public:
     // Read once per process.
     static bool isEnabled();
 
-    // After a frame update of `editor`; `settled`: the opening cover is gone.
+    // After a frame update of `editor`; `settled`: the opening cover is gone
+    // and no fade runs.
     void frameDone (juce::Component& editor, bool settled);
 
     // The X property's name, for hosts that read it.
