@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -92,7 +94,11 @@ TEST_F (RegularFileInputStreamTest, OnlyRegularFilesAreReadAndOnlyUpToTheCap)
         {
             juce::MemoryBlock expected;
             ASSERT_TRUE (file.loadFileAsData (expected));
-            EXPECT_EQ (contents.bytes, expected);
+            // As byte strings: the library compares two empty blocks with memcmp on null.
+            const auto bytesOf = [] (const juce::MemoryBlock& m) {
+                return m.isEmpty() ? std::string() : std::string (static_cast<const char*> (m.getData()), m.getSize());
+            };
+            EXPECT_EQ (bytesOf (contents.bytes), bytesOf (expected));
         }
         else
         {
