@@ -262,13 +262,19 @@ TEST_F (VuGeometry, ScalePaintedInPiecesEqualsTheWholePaint)
             scale.paintEntireComponent (g, false);
         }
 
-        // Every other cell of a grid whose cells end at odd places.
-        for (const int cell : { 7, 13, 29 })
+        // Every other cell of a grid whose cells end at odd places; fine cells
+        // as whole rows only: a region with dozens of rectangles on one line
+        // makes the library's edge table copy overlapping memory.
+        struct Grid
+        {
+            int cellWidth, cellHeight;
+        };
+        for (const auto& [cellWidth, cellHeight] : { Grid { w, 7 }, Grid { w, 13 }, Grid { 29, 29 }, Grid { 53, 31 } })
         {
             juce::RectangleList<int> pieces;
-            for (int y = 0, row = 0; y < h; y += cell, ++row)
-                for (int x = (row % 2) * cell; x < w; x += 2 * cell)
-                    pieces.add ({ x, y, cell, cell });
+            for (int y = 0, row = 0; y < h; y += cellHeight, ++row)
+                for (int x = (row % 2) * cellWidth; x < w; x += 2 * cellWidth)
+                    pieces.add ({ x, y, cellWidth, cellHeight });
 
             juce::Image partial = whole.createCopy();
             for (const auto& r : pieces)
@@ -283,7 +289,7 @@ TEST_F (VuGeometry, ScalePaintedInPiecesEqualsTheWholePaint)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     differing += partial.getPixelAt (x, y) != whole.getPixelAt (x, y) ? 1 : 0;
-            EXPECT_EQ (differing, 0) << "scale " << c.scale << ", mode " << c.mode << ", cells " << cell;
+            EXPECT_EQ (differing, 0) << "scale " << c.scale << ", mode " << c.mode << ", cells " << cellWidth << " x " << cellHeight;
         }
     }
 }
