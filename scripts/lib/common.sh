@@ -8,6 +8,7 @@ PACKAGES=(
     juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth twm xfonts-base xfonts-75dpi imagemagick lilv-utils liblilv-dev lv2-dev sox locales
     fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev x11-utils gdb iproute2 util-linux
+    python3  # the editor benchmark's report
     libjack-jackd2-dev jackd2
 )
 
