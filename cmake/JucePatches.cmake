@@ -101,3 +101,36 @@ function(vqx_patch_lv2_wrapper)
     endif()
     set_property(TARGET juce_audio_plugin_client_LV2 PROPERTY INTERFACE_SOURCES "${patched}")
 endfunction()
+
+# The Standalone's Audio/MIDI Settings dialog is the library's component,
+# drawn by the process-wide default look-and-feel, which the editor makes its
+# overlay look: labels came out boxed and combo box texts cut ("ACK" for
+# JACK). The copy gives the dialog's content the Standalone's own plain look
+# (`vqx::standalone::audioSettingsLook()`, defined by the application).
+# The application source includes the window header from its own folder, so
+# both are copied, their relative includes made module paths.
+function(vqx_patch_standalone_window target)
+    get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    set(original "${juce_modules}/juce_audio_plugin_client/Standalone")
+    set(patch_root "${CMAKE_BINARY_DIR}/juce_patches/standalone")
+    set(patched "${patch_root}/juce_audio_plugin_client/Standalone")
+    vqx_patched_copy("${original}/juce_StandaloneFilterWindow.h"
+        "        o.content.setOwned (content.release());"
+        "        content->setLookAndFeel (&::vqx::standalone::audioSettingsLook());\r\n        o.content.setOwned (content.release());"
+        "${patched}/juce_StandaloneFilterWindow.h"
+        look_applied)
+    if(NOT look_applied)
+        return()
+    endif()
+    vqx_patched_copy("${patched}/juce_StandaloneFilterWindow.h"
+        "#include \"../utility/juce_CreatePluginFilter.h\""
+        "#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>"
+        "${patched}/juce_StandaloneFilterWindow.h"
+        unused)
+    file(READ "${original}/juce_StandaloneFilterApp.cpp" text)
+    string(REGEX REPLACE "#include \"\\.\\./utility/([A-Za-z_]+\\.h)\"" "#include <juce_audio_plugin_client/utility/\\1>" text "${text}")
+    file(WRITE "${patched}/juce_StandaloneFilterApp.cpp" "${text}")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        "${original}/juce_StandaloneFilterApp.cpp")
+    target_include_directories(${target} BEFORE PRIVATE "${patch_root}")
+endfunction()

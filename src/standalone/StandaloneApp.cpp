@@ -4,8 +4,19 @@
 //
 // The target sets JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP, which keeps JUCE's
 // application class out of JUCE's entry file; it is compiled here instead so
-// that this one can derive from it.
+// that this one can derive from it. The build compiles a copy of it whose
+// Audio/MIDI Settings dialog is drawn by audioSettingsLook().
 #include <juce_core/system/juce_TargetPlatform.h>
+
+namespace juce
+{
+class LookAndFeel;
+}
+
+namespace vqx::standalone
+{
+juce::LookAndFeel& audioSettingsLook();
+}
 
 #undef JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP
 #define JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP 0
@@ -13,6 +24,7 @@
 #undef JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP
 #define JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP 1
 
+#include "standalone/AudioSettingsLook.h"
 #include "standalone/QuitSignals.h"
 
 #include <memory>
@@ -38,9 +50,18 @@ public:
         quitSignals.reset();
     }
 
+    AudioSettingsLook settingsLook;
+
 private:
     std::unique_ptr<QuitSignals> quitSignals;
 };
+
+juce::LookAndFeel& audioSettingsLook()
+{
+    auto* app = dynamic_cast<StandaloneApp*> (juce::JUCEApplicationBase::getInstance());
+    jassert (app != nullptr); // only the application opens the dialog
+    return app->settingsLook;
+}
 } // namespace vqx::standalone
 
 JUCE_CREATE_APPLICATION_DEFINE (vqx::standalone::StandaloneApp)

@@ -42,6 +42,21 @@ std::string findProgram (const std::string& name)
     return {};
 }
 
+// The longest horizontal run of near-black pixels.
+int longestDarkRun (const screen::Pixels& image)
+{
+    int longest = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0, run = 0; x < image.width; ++x)
+        {
+            const auto p = image.at (x, y);
+            const bool dark = ((p >> 16) & 0xff) < 64 && ((p >> 8) & 0xff) < 64 && (p & 0xff) < 64;
+            run = dark ? run + 1 : 0;
+            longest = std::max (longest, run);
+        }
+    return longest;
+}
+
 std::string readFile (const std::string& path)
 {
     std::ifstream in (path, std::ios::binary);
@@ -304,6 +319,10 @@ TEST_F (StandaloneTest, PlaysThroughAJackServerWhenJackIsChosen)
     ASSERT_NE (dialog.id, 0u) << "the Audio/MIDI Settings did not open";
     EXPECT_TRUE (host::waitUntilStill ([&] { return screen::getWindowBounds (dialog.id); }, [&] { return app->getEditorFrame(); }));
     EXPECT_TRUE (screenshotScreen ("audio_settings", screen::getWindowBounds (dialog.id)));
+    // Drawn in its own plain look: the overlay look boxed every label in
+    // black lines far longer than any stroke of a letter.
+    EXPECT_LT (longestDarkRun (screen::capture (screen::getWindowBounds (dialog.id))), 30)
+        << "the dialog's labels are boxed";
 
     // The device type list, open: the box right of "Audio device type:".
     before = screen::findTopLevelWindows();
