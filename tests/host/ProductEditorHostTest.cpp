@@ -149,8 +149,21 @@ TEST_F (EditorTest, HelpBubbleOfTheMakeupKnobShowsToItsRight)
     const auto before = screen::findTopLevelWindows();
     input.move (makeup.x + makeup.width / 2 - editor.x, makeup.y + 40 - editor.y);
 
-    const auto bubble = waitForNewWindow (before);
-    ASSERT_NE (bubble.id, 0u) << "no help bubble";
+    // The knob's bubble is the new window beside it: on a slow machine the help
+    // button's own bubble, under the toolbar, may open first.
+    screen::WindowInfo bubble;
+    host::Session::pumpUntil (
+        [&] {
+            for (const auto& w : screen::findTopLevelWindows())
+                if (std::none_of (before.begin(), before.end(), [&] (const auto& b) { return b.id == w.id; })
+                    && w.bounds.y < makeup.y + makeup.height && makeup.y < w.bounds.y + w.bounds.height)
+                {
+                    bubble = w;
+                    return true;
+                }
+            return false;
+        });
+    ASSERT_NE (bubble.id, 0u) << "no help bubble beside the knob";
     EXPECT_GE (bubble.bounds.x + 20, makeup.x + makeup.width) << "the bubble lies right of the knob";
     EXPECT_TRUE (host::Session::pumpUntil ([&] { return screen::capture (bubble.bounds).countDistinctColours() > 20; }))
         << "the bubble shows its text";
