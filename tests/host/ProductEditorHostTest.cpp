@@ -143,14 +143,16 @@ TEST_F (EditorTest, HelpBubbleOfTheMakeupKnobShowsToItsRight)
     const int helpX = editor.width - 1 - 3 - 3 * 24 - 2 + 12;
     const screen::Rect makeup { editor.x + 418, editor.y + 196, 108, 122 };
 
+    // Windows from before help is on: the bubble is one window that moves from
+    // control to control, and on a slow machine it may first show the help
+    // button's own text, under the toolbar, before the pointer reaches the knob.
+    const auto before = screen::findTopLevelWindows();
     auto input = plugin->editorInput();
     input.click (helpX, 14);
     ASSERT_TRUE (plugin->focusEditor());
-    const auto before = screen::findTopLevelWindows();
     input.move (makeup.x + makeup.width / 2 - editor.x, makeup.y + 40 - editor.y);
 
-    // The knob's bubble is the new window beside it: on a slow machine the help
-    // button's own bubble, under the toolbar, may open first.
+    // The knob's bubble: the new window level with the knob.
     screen::WindowInfo bubble;
     host::Session::pumpUntil (
         [&] {
