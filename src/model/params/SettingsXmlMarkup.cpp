@@ -3,7 +3,6 @@
 // in a counter instead of on the stack.
 #include "model/params/SettingsXml.h"
 
-#include <utility>
 
 namespace
 {
@@ -411,45 +410,10 @@ private:
 };
 } // namespace
 
-namespace
-{
-struct SetAsideRecord
-{
-    juce::CriticalSection lock;
-    std::vector<SettingsXml::SetAsideFile> files;
-};
-
-SetAsideRecord& setAsideRecord()
-{
-    static SetAsideRecord record;
-    return record;
-}
-} // namespace
-
 namespace SettingsXml
 {
 MarkupCheck checkMarkup (const juce::String& text, int maxDepth)
 {
     return MarkupWalk (text.getCharPointer(), maxDepth).run();
-}
-
-bool setAside (const juce::File& file)
-{
-    // Earlier copies keep their names: a new one takes a free variant.
-    const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false);
-    if (! file.moveFileTo (aside))
-        return false;
-
-    auto& record = setAsideRecord();
-    const juce::ScopedLock sl (record.lock);
-    record.files.push_back ({ file, aside });
-    return true;
-}
-
-std::vector<SetAsideFile> takeSetAsideFiles()
-{
-    auto& record = setAsideRecord();
-    const juce::ScopedLock sl (record.lock);
-    return std::exchange (record.files, {});
 }
 } // namespace SettingsXml
