@@ -1,8 +1,12 @@
 #include "ProductTestSupport.h"
 
 #include "model/params/ParamManager.h"
+#include "model/params/SettingsXml.h"
+#include "support/NestingTricks.h"
+#include "support/RandomMarkup.h"
 
 using namespace vqx::producttest;
+using namespace vqx::test;
 
 namespace
 {
@@ -178,16 +182,7 @@ TEST (HostState, ForeignOrDamagedBlocksRestoreTheDefaultPreset)
     juce::MemoryBlock other;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OtherPlugin"), other);
     blocks.push_back ({ "other product", std::vector<char> ((const char*) other.getData(), (const char*) other.getData() + other.getSize()) });
-    const auto deep = juce::String::repeatedString ("<a>", 5000);
-    juce::MemoryBlock nested;
-    {
-        juce::MemoryOutputStream out (nested, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) deep.getNumBytesAsUTF8());
-        out << deep;
-        out.writeByte (0);
-    }
-    blocks.push_back ({ "nested too deeply", std::vector<char> ((const char*) nested.getData(), (const char*) nested.getData() + nested.getSize()) });
+    blocks.push_back ({ "nested too deeply", stateBlockOf (juce::String::repeatedString ("<a>", 5000)) });
 
     for (const auto& [label, block] : blocks)
     {
@@ -299,4 +294,99 @@ TEST (HostState, MutatedBlocksNeverCrash)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (0, i))) << "round " << round;
         }
     }
+}
+
+namespace
+{
+// The XML text that an instance saves after loading `text`; a fresh instance
+// each time, so that nothing of an earlier load stays.
+juce::String loadAndSave (const juce::String& text)
+{
+    Processor p;
+    load (p, stateBlockOf (text));
+    const auto saved = stateOf (p);
+    return juce::String::fromUTF8 (saved.data() + 8, (int) saved.size() - 9);
+}
+
+// `content` inside an empty element of the text, picked at random among those
+// named `tag` (any when empty): "<x a=\"1\"/>" becomes "<x a=\"1\">content</x>".
+// The writer escapes '>' in values, so "/>" only ends tags.
+juce::String fillEmptyElement (const juce::String& text, const juce::String& content, std::mt19937& rng,
+                               const juce::String& tag = {})
+{
+    std::vector<std::pair<int, juce::String>> ends;
+    for (int at = text.indexOf ("/>"); at >= 0; at = text.indexOf (at + 2, "/>"))
+    {
+        const auto name = text.substring (text.substring (0, at).lastIndexOfChar ('<') + 1, at).initialSectionNotContaining (" ");
+        if (tag.isEmpty() || name == tag)
+            ends.emplace_back (at, name);
+    }
+    if (ends.empty())
+        return text;
+    const auto& [at, name] = ends[rng() % ends.size()];
+    return text.substring (0, at) + ">" + content + "</" + name + ">" + text.substring (at + 2);
+}
+
+// A few cuts, copies and random pieces anywhere in the text.
+juce::String mutate (juce::String text, std::mt19937& rng)
+{
+    for (int edits = 1 + (int) (rng() % 4); --edits >= 0;)
+    {
+        const int n = text.length();
+        const int at = (int) (rng() % (unsigned) (n + 1));
+        switch (rng() % 3)
+        {
+            case 0: text = text.substring (0, at) + text.substring (at + 1 + (int) (rng() % 16)); break;
+            case 1: text = text.substring (0, at) + text.substring ((int) (rng() % (unsigned) (n + 1)), at) + text.substring (at); break;
+            default: text = text.substring (0, at) + randomMarkup (rng, 1 + (int) (rng() % 4)) + text.substring (at); break;
+        }
+    }
+    return text;
+}
+} // namespace
+
+// Whatever state loads also saves, and the saved state loads to the same
+// state again (its next save is the same text): real states with the nesting
+// tricks in their "param" element behind a text, with random markup inside
+// any element, and mutated. A text before a nested element in "param" was
+// kept whole and crashed the next save.
+TEST (HostState, WhatLoadsSavesAndLoadsAgainToTheSameState)
+{
+    juce::String real;
+    {
+        Processor source;
+        makeEventful (source);
+        const auto state = stateOf (source);
+        real = juce::String::fromUTF8 (state.data() + 8, (int) state.size() - 9);
+    }
+
+    std::mt19937 rng (35);
+    std::vector<juce::String> texts { "<VQXGravik><param instance=\"x\">t<b><c/></b></param></VQXGravik>" };
+    for (const auto& trick : nestingTricks)
+    {
+        // The root and "param" are two of the levels.
+        for (const int depth : { allowedDepth, allowedDepth + 1, hostileDepth })
+        {
+            const auto levels = nest (trick, depth - 2);
+            texts.push_back (fillEmptyElement (real, "t" + juce::String::fromUTF8 (levels.data(), (int) levels.size()), rng, "param"));
+        }
+    }
+    for (int round = 0; round < 1500; ++round)
+    {
+        // Mostly markup that reads, so that most states load.
+        auto content = randomMarkup (rng, 1 + (int) (rng() % 12));
+        for (int tries = 0; tries < 20 && round % 4 != 0 && SettingsXml::parseText ("<r>" + content + "</r>") == nullptr; ++tries)
+            content = randomMarkup (rng, 1 + (int) (rng() % 12));
+        auto text = fillEmptyElement (real, content, rng);
+        texts.push_back (round % 5 == 0 ? mutate (text, rng) : text);
+    }
+
+    int loaded = 0;
+    for (const auto& text : texts)
+    {
+        const auto first = loadAndSave (text);
+        ASSERT_EQ (loadAndSave (first), first) << "loaded from: " << text;
+        loaded += SettingsXml::parseText (text) != nullptr ? 1 : 0;
+    }
+    EXPECT_GT (loaded, (int) texts.size() / 2) << "most states must load, not fall back to the default";
 }

@@ -72,6 +72,21 @@ inline void process (Processor& p, juce::AudioBuffer<double>& buffer)
     p.processBlock (buffer, midi);
 }
 
+// A host state block ("VC2!", length, text, zero) around any text.
+inline std::vector<char> stateBlockOf (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+    }
+    const auto* bytes = static_cast<const char*> (block.getData());
+    return { bytes, bytes + block.getSize() };
+}
+
 inline bool chunkIsSilent (const juce::AudioBuffer<double>& buffer, int channel, int from, int count)
 {
     for (int i = from; i < from + count; ++i)

@@ -142,6 +142,7 @@ protected:
 
     juce::String instanceName;
     bool instanceNameIsAutomatic = true;
+    // The last loaded state's "param" attributes, written back by the next save.
     juce::XmlElement paramElement { "param" };
 
 private:

@@ -34,6 +34,18 @@ std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeIn
 
     return SettingsXml::parseText (juce::String::fromUTF8 (text, length));
 }
+
+// Of a loaded "param" element only what the product writes there: its
+// attributes. Text and child elements are dropped, as the one-line writer of
+// the next save cannot write every mix of them (it crashes on an element
+// with children that follows a text).
+juce::XmlElement paramElementOf (const juce::XmlElement& loaded)
+{
+    juce::XmlElement param ("param");
+    for (int i = 0; i < loaded.getNumAttributes(); ++i)
+        param.setAttribute (loaded.getAttributeName (i), loaded.getAttributeValue (i));
+    return param;
+}
 } // namespace
 
 void VarneskLabsAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -67,7 +79,7 @@ void VarneskLabsAudioProcessor::setStateInformation (const void* data, int sizeI
 
     if (auto* param = SettingsXml::findChild (*root, "param"))
     {
-        paramElement = *param;
+        paramElement = paramElementOf (*param);
         const auto current = getInstanceName();
         const auto stored = param->getStringAttribute ("instance", current);
         if (stored != current)

@@ -1,5 +1,6 @@
 #include "model/params/SettingsXml.h"
 #include "support/NestingTricks.h"
+#include "support/RandomMarkup.h"
 
 #include <gtest/gtest.h>
 
@@ -92,18 +93,12 @@ TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
 // through, the parser reads without error and no deeper than the bound.
 TEST (SettingsXmlMarkup, WhatTheCheckPassesParsesWithinTheBound)
 {
-    const char* pieces[] = { "<a>", "</a>", "<a/>", "<a b=\"", "<a b='", "\"", "'", ">", "/>", "<!--", "-->",
-                             "<![CDATA[", "]]>", "<?p ", "?>", "&#x", "&#1", "&amp;", "&", ";", "x", " ", "=",
-                             " b", "<", "</" };
     constexpr int bound = 3;
     std::mt19937 rng (7);
     int passed = 0;
     for (int round = 0; round < 200000; ++round)
     {
-        juce::String text ("<r>");
-        const int n = 1 + static_cast<int> (rng() % 24);
-        for (int i = 0; i < n; ++i)
-            text += pieces[rng() % std::size (pieces)];
+        auto text = "<r>" + randomMarkup (rng, 1 + static_cast<int> (rng() % 24));
         if (rng() % 2 == 0)
             text += "</r>";
 
