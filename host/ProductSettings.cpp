@@ -14,6 +14,8 @@ namespace
 {
 const char* const settingsFileName = "VQX Gravik.conf";
 const char* const rootTag = "VarneskLabs";
+const char* const stateKey = "filterState";
+constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
 
 juce::File settingsFile (const std::string& home)
 {
@@ -24,6 +26,11 @@ juce::File settingsFile (const std::string& home)
         .getChildFile (".config")
         .getChildFile (getLocalDataFolder().getFileName())
         .getChildFile (settingsFileName);
+}
+
+juce::File standaloneFile (const std::string& home)
+{
+    return juce::File (juce::String::fromUTF8 (home.c_str())).getChildFile (".config/VQX Gravik.settings");
 }
 
 // A running plug-in re-reads the file when its time stamp moved; two writes
@@ -69,6 +76,38 @@ std::optional<std::string> read (const std::string& section, const std::string& 
                               juce::String::fromUTF8 (key.c_str()), {}, value))
         return std::nullopt;
     return value.toStdString();
+}
+
+bool writeStandaloneState (const std::string& stateXml, const std::string& home)
+{
+    // The host state block: magic, length, the text, a zero byte.
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt ((int) stateMagic);
+        out.writeInt ((int) stateXml.size());
+        out.write (stateXml.data(), stateXml.size());
+        out.writeByte (0);
+    }
+    juce::XmlElement properties ("PROPERTIES");
+    auto* value = properties.createNewChildElement ("VALUE");
+    value->setAttribute ("name", stateKey);
+    value->setAttribute ("val", block.toBase64Encoding());
+    const auto file = standaloneFile (home);
+    return file.getParentDirectory().createDirectory() && properties.writeTo (file);
+}
+
+std::string readStandaloneState (const std::string& home)
+{
+    const auto result = SettingsXml::readFile (standaloneFile (home));
+    if (result.root == nullptr)
+        return {};
+    const auto* value = result.root->getChildByAttribute ("name", stateKey);
+    juce::MemoryBlock block;
+    if (value == nullptr || ! block.fromBase64Encoding (value->getStringAttribute ("val")) || block.getSize() < 9
+        || juce::ByteOrder::littleEndianInt (block.getData()) != stateMagic)
+        return {};
+    return std::string (static_cast<const char*> (block.getData()) + 8, block.getSize() - 9);
 }
 
 std::string formatScale (double scale) { return NumberText::formatFixed (scale, 2).toStdString(); }

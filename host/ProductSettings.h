@@ -22,4 +22,11 @@ std::optional<std::string> read (const std::string& section, const std::string& 
 // The editor's scale as the product stores it: two decimals ("1.25").
 std::string formatScale (double scale);
 bool writeUiScale (double scale, const std::string& home = {});
+
+// The Standalone's own settings file ("~/.config/VQX Gravik.settings"), which
+// holds the plug-in's state as the library's Standalone stores it: written
+// anew with a state block of that XML text, and the XML text of the stored
+// block (empty when there is none).
+bool writeStandaloneState (const std::string& stateXml, const std::string& home);
+std::string readStandaloneState (const std::string& home);
 } // namespace vqx::host::settings

@@ -1,6 +1,7 @@
 // The Standalone's application: JUCE's own, which saves the plug-in's state
 // and its settings when the system asks it to quit, with the signals that end
-// a program from outside turned into that same request.
+// a program from outside turned into that same request, and its settings file
+// read by the product's reader before the library's.
 //
 // The target sets JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP, which keeps JUCE's
 // application class out of JUCE's entry file; it is compiled here instead so
@@ -24,6 +25,7 @@ juce::LookAndFeel& audioSettingsLook();
 #undef JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP
 #define JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP 1
 
+#include "settings/StandaloneSettingsFile.h"
 #include "standalone/AudioSettingsLook.h"
 #include "standalone/QuitSignals.h"
 
@@ -40,6 +42,8 @@ public:
         // Before the window: a signal during start-up waits in the pipe for
         // the message loop and then quits as a close would.
         quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
+        // The library opens its settings file with the window.
+        StandaloneSettingsFile::keepAsideIfUnreadable (appProperties.getStorageParameters().getDefaultFile());
         juce::StandaloneFilterApp::initialise (commandLine);
     }
 

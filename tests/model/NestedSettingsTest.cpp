@@ -6,6 +6,7 @@
 #include "model/params/GlobalParamList.h"
 #include "model/params/ParamManager.h"
 #include "model/preset_store/SettingsTestSupport.h"
+#include "settings/StandaloneSettingsFile.h"
 #include "support/NestingTricks.h"
 
 #include <functional>
@@ -34,20 +35,6 @@ protected:
     };
 
     static juce::File globalFile() { return localDataFolder().getChildFile ("global.conf"); }
-
-    static std::vector<char> stateBlock (const juce::String& text)
-    {
-        juce::MemoryBlock block;
-        {
-            juce::MemoryOutputStream out (block, false);
-            out.writeInt (0x21324356);
-            out.writeInt ((int) text.getNumBytesAsUTF8());
-            out << text;
-            out.writeByte (0);
-        }
-        const auto* bytes = static_cast<const char*> (block.getData());
-        return { bytes, bytes + block.getSize() };
-    }
 
     // A real state of the product with the threshold at -25 dB, as one line.
     static juce::String stateText()
@@ -85,11 +72,19 @@ protected:
                   GlobalParamList list;
                   return list[GlobalParamList::sliderMode].getIntValue() == 1;
               } },
+            { "Standalone settings file", standaloneSettingsFile(),
+              "<PROPERTIES><VALUE name=\"shouldMuteInput\" val=\"0\"/>", "</PROPERTIES>",
+              [] (const juce::String&)
+              {
+                  StandaloneSettingsFile::keepAsideIfUnreadable (standaloneSettingsFile());
+                  juce::PropertiesFile properties (standaloneSettingsOptions());
+                  return properties.getValue ("shouldMuteInput") == "0";
+              } },
             { "host state block", {}, state.upToLastOccurrenceOf ("</VQXGravik>", false, false), "</VQXGravik>",
               [] (const juce::String& text)
               {
                   Processor p;
-                  const auto block = stateBlock (text);
+                  const auto block = stateBlockOf (text);
                   p.setStateInformation (block.data(), (int) block.size());
                   return p.getParameterAt (T::threshold).getValue() == -25.0;
               } },

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +19,18 @@ inline juce::File localDataFolder()
 inline const juce::String productFileName { "VQX Gravik.conf" };
 
 inline juce::File productSettingsFile() { return localDataFolder().getChildFile (productFileName); }
+
+// The Standalone's own settings file, as the library's Standalone opens it.
+inline juce::PropertiesFile::Options standaloneSettingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "VQX Gravik";
+    options.filenameSuffix = ".settings";
+    options.folderName = "~/.config";
+    return options;
+}
+
+inline juce::File standaloneSettingsFile() { return standaloneSettingsOptions().getDefaultFile(); }
 
 inline juce::MemoryBlock readBytes (const juce::File& f)
 {
@@ -77,6 +90,10 @@ protected:
         if (folder.existsAsFile())
             folder.deleteFile();
         folder.deleteRecursively();
+        const auto standalone = standaloneSettingsFile();
+        for (const auto& f : standalone.getParentDirectory().findChildFiles (juce::File::findFiles, false,
+                                                                             standalone.getFileName() + "*"))
+            f.deleteFile();
     }
 };
 }

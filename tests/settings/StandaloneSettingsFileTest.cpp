@@ -1,0 +1,109 @@
+// The Standalone's own settings file reaches the library's properties file
+// only when the library can read it, write it and read it again.
+#include "model/params/SettingsXml.h"
+#include "model/preset_store/SettingsTestSupport.h"
+#include "settings/StandaloneSettingsFile.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+using namespace vqx::test;
+
+namespace
+{
+using StandaloneSettingsFileTest = SettingsFolderTest;
+
+juce::String escaped (const juce::String& markup)
+{
+    return markup.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;").replace ("\"", "&quot;");
+}
+
+juce::String properties (const juce::String& values)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>" + values + "</PROPERTIES>\n";
+}
+
+struct Case
+{
+    const char* what;
+    juce::MemoryBlock bytes;
+    bool keptAside;
+};
+
+juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
+} // namespace
+
+// A file the library would crash on (reading it, writing a value back on one
+// line or parsing a value again when it saves) or would not read and then
+// write over is kept aside byte for byte, and the library starts empty;
+// what the library writes itself stays, values and all. Either way the
+// library then reads, writes and reads again.
+TEST_F (StandaloneSettingsFileTest, WhatTheLibraryCannotReadAndWriteBackIsKeptAside)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000);
+    const juce::String textBeforeNested ("<a>t<b><c/></b></a>");
+    const std::string notUtf8 ("<PROPERTIES><VALUE name=\"a\" val=\"\xff\"/></PROPERTIES>");
+    const char binary[] = { 'C', 'P', 'R', 'P', 0x1f, (char) 0x8b, 8, 0 };
+    const Case cases[] = {
+        { "as the Standalone writes it",
+          bytesOf (properties ("<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE>"
+                               "<VALUE name=\"filterState\" val=\"12.dQBBCF\"/><VALUE name=\"shouldMuteInput\" val=\"1\"/>")),
+          false },
+        { "a path with markup characters",
+          bytesOf (properties ("<VALUE name=\"lastStateFile\" val=\"/home/u/a&lt;b&gt;.state\"/>")), false },
+        { "text before a nested element, outside the values",
+          bytesOf (properties ("<VALUE name=\"shouldMuteInput\" val=\"1\"/>" + textBeforeNested)), false },
+        { "nested too deeply", bytesOf (properties ("<VALUE name=\"audioSetup\">" + deep + "</VALUE>")), true },
+        { "a value nested too deeply as its text",
+          bytesOf (properties ("<VALUE name=\"audioSetup\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 20000)
+                               + juce::String::repeatedString ("&lt;/a&gt;", 20000) + "\"/>")),
+          true },
+        { "text before a nested element in a value",
+          bytesOf (properties ("<VALUE name=\"audioSetup\">" + textBeforeNested + "</VALUE>")), true },
+        { "the same in a value's text",
+          bytesOf (properties ("<VALUE name=\"audioSetup\" val=\"" + escaped (textBeforeNested) + "\"/>")), true },
+        { "a value's text that starts as markup and is none",
+          bytesOf (properties ("<VALUE name=\"audioSetup\" val=\"" + escaped ("<a><b>") + "\"/>")), true },
+        { "another root", bytesOf ("<settings><VALUE name=\"shouldMuteInput\" val=\"1\"/></settings>"), true },
+        { "not XML", bytesOf ("shouldMuteInput=1\n"), true },
+        { "the library's compressed form", juce::MemoryBlock (binary, sizeof (binary)), true },
+        { "not UTF-8", juce::MemoryBlock (notUtf8.data(), notUtf8.size()), true },
+    };
+
+    const juce::ScopedJuceInitialiser_GUI messageManager; // the library's properties file runs a timer
+    const auto file = standaloneSettingsFile();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reset();
+        SettingsXml::takeSetAsideFiles();
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        StandaloneSettingsFile::keepAsideIfUnreadable (file);
+
+        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+        const auto setAside = SettingsXml::takeSetAsideFiles();
+        if (c.keptAside)
+        {
+            EXPECT_FALSE (file.exists());
+            EXPECT_TRUE (readBytes (aside) == c.bytes);
+            ASSERT_EQ (setAside.size(), 1u);
+            EXPECT_EQ (setAside[0].aside, aside);
+        }
+        else
+        {
+            EXPECT_TRUE (readBytes (file) == c.bytes);
+            EXPECT_TRUE (setAside.empty());
+        }
+
+        {
+            juce::PropertiesFile library (standaloneSettingsOptions());
+            EXPECT_EQ (library.getAllProperties().size() == 0, c.keptAside);
+            library.setValue ("windowX", 12);
+            ASSERT_TRUE (library.save());
+        }
+        juce::PropertiesFile again (standaloneSettingsOptions());
+        EXPECT_EQ (again.getIntValue ("windowX"), 12);
+        EXPECT_EQ (again.getValue ("lastStateFile"), juce::String (c.what) == "a path with markup characters" ? "/home/u/a<b>.state" : "");
+    }
+}
