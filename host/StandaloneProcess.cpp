@@ -2,10 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
+#include <iterator>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -13,7 +17,7 @@ extern char** environ;
 namespace vqx::host
 {
 std::unique_ptr<StandaloneProcess> StandaloneProcess::start (const std::string& executable, const std::string& home,
-                                                             std::string& error)
+                                                             std::string& error, const std::vector<int>& ignoredSignals)
 {
     const juce::File homeFolder (juce::String::fromUTF8 (home.c_str()));
     if (! homeFolder.createDirectory())
@@ -34,22 +38,47 @@ std::unique_ptr<StandaloneProcess> StandaloneProcess::start (const std::string& 
         envp.push_back (e.data());
     envp.push_back (nullptr);
 
+    if (::access (executable.c_str(), X_OK) != 0)
+    {
+        error = "cannot start " + executable + ": " + std::strerror (errno);
+        return nullptr;
+    }
     std::string program = executable;
     char* argv[] = { program.data(), nullptr };
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    // The quit signals start at their default, whatever this process does
+    // with them, except those asked to start ignored: an ignored disposition
+    // survives exec, as under nohup or in a shell's background job.
+    struct sigaction ignore {}, byDefault {};
+    ignore.sa_handler = SIG_IGN;
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset (&ignore.sa_mask);
+    sigemptyset (&byDefault.sa_mask);
+    const int quitSignals[] = { SIGHUP, SIGINT, SIGTERM };
+    bool ignored[std::size (quitSignals)] {};
+    for (size_t i = 0; i < std::size (quitSignals); ++i)
+        ignored[i] = std::find (ignoredSignals.begin(), ignoredSignals.end(), quitSignals[i]) != ignoredSignals.end();
+    sigset_t noneBlocked;
+    sigemptyset (&noneBlocked);
 
-    pid_t pid = -1;
-    const int rc = posix_spawn (&pid, executable.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy (&actions);
-    if (rc != 0)
+    const pid_t pid = ::fork();
+    if (pid < 0)
     {
-        error = "cannot start " + executable + ": " + std::strerror (rc);
+        error = "cannot start " + executable + ": " + std::strerror (errno);
         return nullptr;
+    }
+    if (pid == 0)
+    {
+        // Only async-signal-safe calls between fork and exec.
+        const int log = ::open (logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int null = ::open ("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (log < 0 || null < 0 || ::dup2 (null, 0) < 0 || ::dup2 (log, 1) < 0 || ::dup2 (log, 2) < 0)
+            ::_exit (127);
+        for (size_t i = 0; i < std::size (quitSignals); ++i)
+            ::sigaction (quitSignals[i], ignored[i] ? &ignore : &byDefault, nullptr);
+        ::sigprocmask (SIG_SETMASK, &noneBlocked, nullptr);
+        ::execve (argv[0], argv, envp.data());
+        ::_exit (127);
     }
     return std::unique_ptr<StandaloneProcess> (new StandaloneProcess ((int) pid, logPath));
 }

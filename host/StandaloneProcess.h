@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vqx::host
 {
@@ -14,10 +15,11 @@ class StandaloneProcess
 {
 public:
     // Starts `executable` with HOME set to `home` (created when missing);
-    // its output goes to home/standalone.log. Null and a message in `error`
-    // when it cannot be started.
+    // its output goes to home/standalone.log. SIGHUP, SIGINT and SIGTERM
+    // start at their default handling, those in `ignoredSignals` ignored.
+    // Null and a message in `error` when it cannot be started.
     static std::unique_ptr<StandaloneProcess> start (const std::string& executable, const std::string& home,
-                                                     std::string& error);
+                                                     std::string& error, const std::vector<int>& ignoredSignals = {});
     ~StandaloneProcess(); // stops it when still running
     StandaloneProcess (const StandaloneProcess&) = delete;
     StandaloneProcess& operator= (const StandaloneProcess&) = delete;
@@ -44,6 +46,7 @@ public:
     bool waitUntilStill (int limitMilliseconds = hangLimitMs) const;
 
     bool isRunning();
+    int getProcessId() const { return pid; }
     std::string getLog() const;
     // Asks it to quit as a terminal does (interrupt), then waits: its exit
     // status (128 + the signal when a signal ended it), or -1 when it had to

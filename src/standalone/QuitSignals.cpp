@@ -45,7 +45,13 @@ QuitSignals::QuitSignals (std::function<void()> onQuit) : onQuitRequest (std::mo
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size (watchedSignals); ++i)
-        ::sigaction (watchedSignals[i], &action, &previous[i]);
+    {
+        // A signal the starter ignored stays ignored (nohup ignores SIGHUP, a
+        // shell SIGINT for its background jobs): it is not meant to end us.
+        if (::sigaction (watchedSignals[i], nullptr, &previous[i]) != 0 || previous[i].sa_handler == SIG_IGN)
+            continue;
+        caught[i] = ::sigaction (watchedSignals[i], &action, nullptr) == 0;
+    }
 }
 
 QuitSignals::~QuitSignals()
@@ -53,7 +59,8 @@ QuitSignals::~QuitSignals()
     if (readEnd < 0)
         return;
     for (size_t i = 0; i < std::size (watchedSignals); ++i)
-        ::sigaction (watchedSignals[i], &previous[i], nullptr);
+        if (caught[i])
+            ::sigaction (watchedSignals[i], &previous[i], nullptr);
     pipeWriteEnd.store (-1);
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);
     ::close (readEnd);

@@ -10,7 +10,8 @@
 // message loop watches the pipe's other end and calls onQuitRequest there.
 // Created and destroyed on the message thread while the message loop exists;
 // one at a time, since the handler has one pipe. Without a pipe the signals
-// keep their previous handling.
+// keep their previous handling; a signal ignored when it is created stays
+// ignored, as the convention for these signals asks.
 
 #include <csignal>
 #include <functional>
@@ -35,5 +36,6 @@ private:
     int readEnd = -1, writeEnd = -1;
     static constexpr int watchedSignals[] = { SIGTERM, SIGHUP, SIGINT };
     struct sigaction previous[std::size (watchedSignals)] {};
+    bool caught[std::size (watchedSignals)] {};
 };
 } // namespace vqx::standalone

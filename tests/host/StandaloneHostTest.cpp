@@ -209,6 +209,138 @@ TEST_F (StandaloneTest, EndedBySignalItSavesItsStateAndTheNextStartShowsIt)
     }
 }
 
+// How a process handles a signal, from /proc: ignored, caught or neither.
+struct Disposition
+{
+    bool ignored = false, caught = false;
+};
+
+Disposition dispositionOf (int pid, int signal)
+{
+    const auto status = readFile ("/proc/" + std::to_string (pid) + "/status");
+    const auto mask = [&] (const std::string& field) {
+        const auto at = status.find ("\n" + field + ":");
+        return at == std::string::npos ? 0ull : std::stoull (status.substr (at + field.size() + 2), nullptr, 16);
+    };
+    const auto bit = 1ull << (signal - 1);
+    return { (mask ("SigIgn") & bit) != 0, (mask ("SigCgt") & bit) != 0 };
+}
+
+struct IgnoredSignalCase
+{
+    int ignored;
+    const char* name;
+    int endedBy;
+};
+
+// A quit signal that was ignored when the Standalone started stays ignored,
+// as the convention asks (nohup ignores SIGHUP, a non-interactive shell
+// SIGINT for its background jobs): sent, it does not end the program. The
+// other two stay caught, and the next one still saves and ends it cleanly.
+TEST_F (StandaloneTest, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    const IgnoredSignalCase cases[] = { { SIGHUP, "SIGHUP", SIGTERM },
+                                        { SIGINT, "SIGINT", SIGTERM },
+                                        { SIGTERM, "SIGTERM", SIGINT } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string ("started with ") + c.name + " ignored");
+        const auto homeName = std::string ("ignored-") + c.name;
+        ASSERT_TRUE (host::settings::writeUiScale (1.0, home() + "/" + homeName));
+        std::string error;
+        auto app = host::StandaloneProcess::start (VQX_STANDALONE, home() + "/" + homeName, error, { c.ignored });
+        ASSERT_NE (app, nullptr) << error;
+        ASSERT_TRUE (app->waitForWindow (standaloneTitle)) << app->getLog();
+        ASSERT_TRUE (app->waitForEditorFrames (3));
+
+        for (const int signal : { SIGHUP, SIGINT, SIGTERM })
+        {
+            const auto d = dispositionOf (app->getProcessId(), signal);
+            EXPECT_EQ (d.ignored, signal == c.ignored) << "signal " << signal;
+            EXPECT_EQ (d.caught, signal != c.ignored) << "signal " << signal;
+        }
+
+        ASSERT_TRUE (app->sendSignal (c.ignored));
+        EXPECT_TRUE (app->waitForEditorFrames (5)) << "it ended on the ignored signal: " << app->getLog();
+        EXPECT_TRUE (app->isRunning());
+
+        ASSERT_TRUE (app->sendSignal (c.endedBy));
+        EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+        EXPECT_NE (readFile (settingsFile (homeName)).find ("\"filterState\""), std::string::npos)
+            << "the plug-in's state was saved";
+    }
+}
+
+// A plug-in state that loads also saves: stored with a text before a nested
+// element inside its "param" element, the state loaded and the next save
+// (on SIGTERM) crashed the Standalone (139). The state keeps what the product
+// writes there, the instance name among it.
+TEST_F (StandaloneTest, AStoredStateWithTextBesideElementsSavesAgain)
+{
+    const std::string homeName = "text-beside-elements";
+    ASSERT_TRUE (host::settings::writeStandaloneState (
+        "<VQXGravik><param instance=\"x\">t<b><c/></b></param></VQXGravik>", home() + "/" + homeName));
+    auto app = startStandalone (1.0, homeName);
+    ASSERT_NE (app, nullptr);
+
+    ASSERT_TRUE (app->sendSignal (SIGTERM));
+    EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+    const auto saved = host::settings::readStandaloneState (home() + "/" + homeName);
+    EXPECT_NE (saved.find ("<param instance=\"x\"/>"), std::string::npos) << saved;
+}
+
+// The Standalone's own settings file nested 200,000 levels deep crashed it at
+// its start (139). It is kept aside byte for byte, the Standalone starts with
+// its defaults and says so in its banner, ends cleanly on SIGTERM and writes
+// a new file, which the next start reads without a word.
+TEST_F (StandaloneTest, ItsOwnSettingsFileNestedTooDeeplyIsKeptAside)
+{
+    const std::string homeName = "deep-settings";
+    std::string deep = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"audioSetup\">";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</a>";
+    deep += "</VALUE></PROPERTIES>\n";
+    std::filesystem::create_directories (home() + "/" + homeName + "/.config");
+    std::ofstream (settingsFile (homeName), std::ios::binary) << deep;
+
+    // The banner's colour: the unreadable-settings orange, lightened.
+    const auto bannerPixels = [] (const screen::Pixels& image) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const auto p = image.at (x, y);
+                n += std::abs ((int) ((p >> 16) & 0xff) - 255) < 8 && std::abs ((int) ((p >> 8) & 0xff) - 225) < 8
+                             && std::abs ((int) (p & 0xff) - 170) < 8
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    const auto bannerRow = [&] (const host::StandaloneProcess& app) {
+        const auto editor = app.getEditorBounds (editorWidth, editorHeight);
+        return screen::capture ({ editor.x, editor.y, editor.width, 28 });
+    };
+
+    auto app = startStandalone (1.0, homeName);
+    ASSERT_NE (app, nullptr);
+    EXPECT_GT (bannerPixels (bannerRow (*app)), editorWidth * 28 / 2) << "no banner";
+    EXPECT_TRUE (screenshot (*app, 1.0));
+    ASSERT_TRUE (app->sendSignal (SIGTERM));
+    EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+
+    EXPECT_EQ (readFile (settingsFile (homeName) + ".unreadable"), deep);
+    EXPECT_NE (readFile (settingsFile (homeName)).find ("\"filterState\""), std::string::npos)
+        << "a new file holds the plug-in's state";
+
+    auto again = startStandalone (1.0, homeName);
+    ASSERT_NE (again, nullptr);
+    EXPECT_EQ (bannerPixels (bannerRow (*again)), 0) << "told once";
+    EXPECT_EQ (again->stop(), 0) << again->getLog();
+}
+
 // The Standalone reaches JACK through libjack opened at run time: none of the
 // built binaries needs it to start, so a system without JACK runs them.
 TEST (StandaloneBinaries, NoneOfThemNeedsTheJackLibraryToStart)
