@@ -40,18 +40,17 @@ QuitSignals::QuitSignals (std::function<void()> onQuit) : onQuitRequest (std::mo
 
     juce::LinuxEventLoop::registerFdCallback (readEnd, [this] (int) { drainPipe(); });
 
-    struct sigaction action {};
-    action.sa_handler = forwardSignal;
-    sigemptyset (&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    struct sigaction forward {}, ignore {};
+    forward.sa_handler = forwardSignal;
+    sigemptyset (&forward.sa_mask);
+    forward.sa_flags = SA_RESTART;
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    // A signal the starter ignored stays ignored (nohup ignores SIGHUP, a
+    // shell SIGINT for its background jobs), also against the handler the
+    // library gave SIGINT meanwhile.
     for (size_t i = 0; i < std::size (watchedSignals); ++i)
-    {
-        // A signal the starter ignored stays ignored (nohup ignores SIGHUP, a
-        // shell SIGINT for its background jobs): it is not meant to end us.
-        if (::sigaction (watchedSignals[i], nullptr, &previous[i]) != 0 || previous[i].sa_handler == SIG_IGN)
-            continue;
-        caught[i] = ::sigaction (watchedSignals[i], &action, nullptr) == 0;
-    }
+        ::sigaction (watchedSignals[i], ignoredAtStart[i] ? &ignore : &forward, &previous[i]);
 }
 
 QuitSignals::~QuitSignals()
@@ -59,13 +58,24 @@ QuitSignals::~QuitSignals()
     if (readEnd < 0)
         return;
     for (size_t i = 0; i < std::size (watchedSignals); ++i)
-        if (caught[i])
-            ::sigaction (watchedSignals[i], &previous[i], nullptr);
+        ::sigaction (watchedSignals[i], &previous[i], nullptr);
     pipeWriteEnd.store (-1);
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);
     ::close (readEnd);
     ::close (writeEnd);
 }
+
+// Read before main: the library's start-up gives SIGINT a handler of its own
+// before any code of the application runs.
+const std::array<bool, std::size (QuitSignals::watchedSignals)> QuitSignals::ignoredAtStart = [] {
+    std::array<bool, std::size (watchedSignals)> ignored {};
+    for (size_t i = 0; i < ignored.size(); ++i)
+    {
+        struct sigaction current {};
+        ignored[i] = ::sigaction (watchedSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+    }
+    return ignored;
+}();
 
 void QuitSignals::drainPipe()
 {

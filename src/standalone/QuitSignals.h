@@ -10,9 +10,10 @@
 // message loop watches the pipe's other end and calls onQuitRequest there.
 // Created and destroyed on the message thread while the message loop exists;
 // one at a time, since the handler has one pipe. Without a pipe the signals
-// keep their previous handling; a signal ignored when it is created stays
-// ignored, as the convention for these signals asks.
+// keep their previous handling. A signal that was ignored when the program
+// started stays ignored, as the convention for these signals asks.
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <iterator>
@@ -35,7 +36,7 @@ private:
     std::function<void()> onQuitRequest;
     int readEnd = -1, writeEnd = -1;
     static constexpr int watchedSignals[] = { SIGTERM, SIGHUP, SIGINT };
+    static const std::array<bool, std::size (watchedSignals)> ignoredAtStart;
     struct sigaction previous[std::size (watchedSignals)] {};
-    bool caught[std::size (watchedSignals)] {};
 };
 } // namespace vqx::standalone
