@@ -81,7 +81,10 @@ TEST_P (EditorWithoutInput, DrawsItsWholeFaceAtEachScale)
         ASSERT_TRUE (host::settings::writeUiScale (scale));
         auto plugin = load (bundle());
         ASSERT_NE (plugin, nullptr);
-        ASSERT_TRUE (plugin->openEditor()) << "the plug-in's window never showed over the editor";
+        const bool shown = plugin->openEditor();
+        if (! shown)
+            screen::savePng (plugin->captureEditor(), screenshotPath (screenshotName (bundle().label, scale) + "_not_shown"));
+        ASSERT_TRUE (shown) << "the plug-in's window never showed over the editor";
 
         ASSERT_TRUE (plugin->waitUntilEditorIsStill()) << "the editor kept changing";
         EXPECT_GT (plugin->getEditorFrame().number, 1u) << "frames beyond the first";
