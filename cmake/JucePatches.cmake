@@ -68,12 +68,12 @@ function(vqx_patch_lv2_wrapper)
     # takes its size from our window's ConfigureNotify events, which it hears
     # only once it has taken the window. The editor's window gets its size and
     # is mapped inside the UI's instantiation, before that: the host's window
-    # stayed 1 x 1, our window hidden in it, so nothing showed (and no expose
-    # came) until a click raised the window or a host resize changed it. While
-    # the parent window is smaller than ours, the copy grows our window by a
-    # pixel and back on idle calls (a few at most), so that the host hears its
-    # size once it listens. Events those round trips read off the connection
-    # are dispatched at once: polling no longer shows them.
+    # stayed 1 x 1, our window hidden in it, so the editor stayed black (and
+    # got no expose) until input (the pointer's entry, a click) made the host
+    # look again. While the parent window is smaller than ours, the copy grows
+    # our window by a pixel and back on idle calls (30 at most), so that the
+    # host hears its size once it listens. Events those round trips read off
+    # the connection are dispatched at once: polling no longer shows them.
     vqx_patched_copy("${patched}"
         "#include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>"
         "#include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>\n#if JUCE_LINUX || JUCE_BSD\n #include <juce_events/native/juce_linux_EventLoopInternal.h>\n#endif"
