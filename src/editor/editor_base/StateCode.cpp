@@ -6,17 +6,40 @@
 #include "model/params/SettingsXml.h"
 #include "model/preset_store/PresetStateManager.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace
 {
 const juce::String editionSuffix ("ZU");
 const juce::String makerTag ("VarneskLabs");
 
-// The text from the first "<" + name (any case) on; empty when there is none.
+// The text from the first "<" + name (any case, the name is ASCII) on; empty
+// when there is none, or when what follows is not UTF-8. Pasted text may be
+// anything, and in bytes that are not UTF-8 the library's search and its cut
+// count characters differently, so both are done here in bytes.
 juce::String fromOpeningTag (const juce::String& text, const juce::String& name)
 {
-    return text.fromFirstOccurrenceOf ("<" + name, true, true);
+    const auto needle = ("<" + name).toLowerCase().toStdString();
+    const char* const bytes = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    for (size_t start = 0; start + needle.size() <= size; ++start)
+    {
+        size_t matched = 0;
+        while (matched < needle.size()
+               && std::tolower (static_cast<unsigned char> (bytes[start + matched])) == static_cast<unsigned char> (needle[matched]))
+            ++matched;
+        if (matched < needle.size())
+            continue;
+
+        const auto* from = bytes + start;
+        const auto length = size - start;
+        if (! juce::CharPointer_UTF8::isValidString (from, static_cast<int> (length)))
+            return {};
+        return juce::String (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (bytes + size));
+    }
+    return {};
 }
 
 bool readsAsFinite (const Parameter& p, const juce::String& text, double& out)

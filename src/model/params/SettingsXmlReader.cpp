@@ -7,6 +7,7 @@
 
 #include <expat.h>
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,66 @@ bool hasNonBlank (const char* text, int length)
     return false;
 }
 
+// The library's writer writes the characters XML 1.0 has no place for (the
+// controls but tab and the line ends, U+FFFE and U+FFFF) as references, which
+// expat refuses. Before the parse each such reference becomes one to a private
+// character of the last plane, turned back as the tree is built. A text that
+// holds a character of that plane itself is left as it is.
+constexpr juce::uint32 standInBase = 0x100000;
+
+bool isOutsideXml (juce::uint64 c) noexcept
+{
+    return (c >= 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xfffe || c == 0xffff;
+}
+
+// True when `out` holds the text with stand-ins.
+bool replaceReferencesOutsideXml (const char* data, size_t size, std::string& out)
+{
+    // 0xf4 leads the UTF-8 of every character from U+100000 on.
+    if (std::memchr (data, 0xf4, size) != nullptr)
+        return false;
+
+    const char* const end = data + size;
+    const char* copied = data;
+    const char* p = data;
+    while ((p = static_cast<const char*> (std::memchr (p, '&', static_cast<size_t> (end - p)))) != nullptr)
+    {
+        const char* q = p + 1;
+        p = q;
+        if (q == end || *q != '#')
+            continue;
+        const bool hex = ++q != end && *q == 'x';
+        if (hex)
+            ++q;
+
+        juce::uint64 value = 0;
+        int digits = 0;
+        for (; q != end && digits <= 8; ++q, ++digits)
+        {
+            const int digit = hex ? juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (*q))
+                                  : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
+            if (digit < 0)
+                break;
+            value = value * (hex ? 16 : 10) + static_cast<juce::uint64> (digit);
+        }
+        if (digits == 0 || digits > 8 || q == end || *q != ';')
+            continue;
+        if (value >= standInBase)
+            return false;
+        if (! isOutsideXml (value))
+            continue;
+
+        out.append (copied, p - 1);
+        out += ("&#x" + juce::String::toHexString (static_cast<juce::int64> (standInBase + value)) + ";").toStdString();
+        copied = p = q + 1;
+    }
+
+    if (copied == data)
+        return false;
+    out.append (copied, end);
+    return true;
+}
+
 class TreeBuilder
 {
 public:
@@ -47,8 +108,16 @@ public:
             ++data;
             --size;
         }
-        if (size == 0 || size > static_cast<size_t> (std::numeric_limits<int>::max()))
+        if (size == 0)
             return result;
+
+        std::string withStandIns;
+        if (replaceReferencesOutsideXml (data, size, withStandIns))
+        {
+            data = withStandIns.data();
+            size = withStandIns.size();
+            standIns = true;
+        }
 
         // The bytes are UTF-8 whatever the header says, as they always were.
         parser = XML_ParserCreate ("UTF-8");
@@ -65,7 +134,8 @@ public:
         XML_SetStartDoctypeDeclHandler (parser, startDoctype);
         XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
-        XML_Parse (parser, data, static_cast<int> (size), XML_TRUE);
+        if (size <= static_cast<size_t> (std::numeric_limits<int>::max()))
+            XML_Parse (parser, data, static_cast<int> (size), XML_TRUE);
         XML_ParserFree (parser);
 
         result.check = verdict;
@@ -81,6 +151,24 @@ private:
         // Prepended when the element ends: adding at the end walks the list.
         std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
+
+    // Text from the parser as the library's string, stand-ins turned back.
+    juce::String textOf (const char* utf8, size_t size) const
+    {
+        auto result = juce::String::fromUTF8 (utf8, static_cast<int> (size));
+        if (! standIns || std::memchr (utf8, 0xf4, size) == nullptr)
+            return result;
+
+        juce::String restored;
+        restored.preallocateBytes (size);
+        for (auto c = result.getCharPointer(); ! c.isEmpty();)
+        {
+            const auto character = static_cast<juce::uint32> (c.getAndAdvance());
+            const bool standIn = character >= standInBase && isOutsideXml (character - standInBase);
+            restored += static_cast<juce::juce_wchar> (standIn ? character - standInBase : character);
+        }
+        return restored;
+    }
 
     static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
 
@@ -121,7 +209,7 @@ private:
     {
         if (! text.empty() && hasNonBlank (text.data(), static_cast<int> (text.size())))
             addChild (std::unique_ptr<juce::XmlElement> (
-                juce::XmlElement::createTextElement (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())))));
+                juce::XmlElement::createTextElement (textOf (text.data(), text.size()))));
         text.clear();
     }
 
@@ -152,7 +240,8 @@ private:
             const auto* attribute = b.nameOf (attributes[2 * i]);
             if (attribute == nullptr)
                 return;
-            element->setAttribute (*attribute, juce::String::fromUTF8 (attributes[2 * i + 1]));
+            const auto* value = attributes[2 * i + 1];
+            element->setAttribute (*attribute, b.textOf (value, std::strlen (value)));
         }
 
         if (! b.open.empty())
@@ -205,7 +294,7 @@ private:
             return;
         b.inCdata = false;
         b.addChild (std::unique_ptr<juce::XmlElement> (
-            juce::XmlElement::createTextElement (juce::String::fromUTF8 (b.cdata.data(), static_cast<int> (b.cdata.size())))));
+            juce::XmlElement::createTextElement (b.textOf (b.cdata.data(), b.cdata.size()))));
     }
 
     // An instruction ends a run of text; outside the root it is skipped.
@@ -231,6 +320,7 @@ private:
     std::unordered_map<std::string, juce::Identifier> names;
     std::string text, cdata;
     bool inCdata = false;
+    bool standIns = false;
 };
 } // namespace
 
