@@ -226,3 +226,48 @@ TEST (SettingsXmlMarkup, DeepTextsReadAndFreeOnASmallStack)
         });
     }
 }
+
+// What the product writes reads to the tree the library's own parser gave, in
+// each of its three text formats: the settings files', the host state's
+// (header, one line) and the state code's (no header, one line). The values
+// hold every character below U+0300, markup characters, blanks, line ends and
+// characters beyond the first plane, in attributes and in text.
+TEST (SettingsXmlMarkup, WhatTheProductWritesReadsAsTheLibraryReadIt)
+{
+    juce::String every;
+    for (juce::juce_wchar c = 1; c < 0x300; ++c)
+        every += c;
+    const juce::String values[] = { every, "a & b < c > d \" e ' f", "  padded  ", " ", "\t", "line\r\nline\rline\n",
+                                    juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\x9b \xe2\x82\xac \xef\xbf\xbd")),
+                                    "-3.0", "velocity", "" };
+
+    juce::XmlElement root ("VarneskLabs");
+    auto* presets = root.createNewChildElement ("presets");
+    int n = 0;
+    for (const auto& value : values)
+    {
+        auto* preset = presets->createNewChildElement ("preset");
+        preset->setAttribute ("_No_", ++n);
+        preset->setAttribute ("name", value);
+        preset->setAttribute ("Threshold", "-20.0");
+        preset->createNewChildElement ("logical")->setAttribute ("Ratio", value);
+        root.createNewChildElement ("text" + juce::String (n))->addTextElement (value);
+        auto* mixed = root.createNewChildElement ("mixed");
+        mixed->addTextElement (value);
+        mixed->createNewChildElement ("inner")->addTextElement (value);
+        mixed->addTextElement ("after");
+    }
+
+    const juce::XmlElement::TextFormat formats[] = { SettingsXml::getTextFormat(), juce::XmlElement::TextFormat().singleLine(),
+                                                     juce::XmlElement::TextFormat().withoutHeader().singleLine() };
+    for (const auto& format : formats)
+    {
+        const auto text = root.toString (format);
+        SCOPED_TRACE (text.substring (0, 50));
+        const auto asBefore = juce::parseXML (text);
+        ASSERT_NE (asBefore, nullptr);
+        const auto parsed = SettingsXml::parseText (text);
+        ASSERT_NE (parsed, nullptr);
+        EXPECT_TRUE (parsed->isEquivalentTo (asBefore.get(), false));
+    }
+}
