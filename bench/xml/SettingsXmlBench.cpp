@@ -49,6 +49,17 @@ juce::String repeatedText (const char* body, int bytes)
     return open + juce::String::repeatedString (body, (bytes - 7) / bodyLength) + close;
 }
 
+// Elements with as many attributes as the reader accepts, up to `bytes`: the
+// library sets each attribute after a walk over the element's earlier ones.
+juce::String widestElementsText (int bytes)
+{
+    juce::String element ("<e");
+    for (int i = 0; i < 256; ++i)
+        element << " a" << i << "=\"\"";
+    element << "/>";
+    return "<r>" + juce::String::repeatedString (element, (bytes - 7) / element.length()) + "</r>";
+}
+
 void readText (benchmark::State& state, const juce::String& text)
 {
     for (auto _ : state)
@@ -63,12 +74,14 @@ void settingsFile (benchmark::State& state)
         state.SkipWithError (("the settings file does not read: " + juce::String (text.getNumBytesAsUTF8()) + " bytes").toRawUTF8());
     readText (state, text);
 }
+void widestElements (benchmark::State& state) { readText (state, widestElementsText (static_cast<int> (state.range (0)))); }
 void ampersands (benchmark::State& state) { readText (state, repeatedText ("&", static_cast<int> (state.range (0)))); }
 void characterReferenceStarts (benchmark::State& state) { readText (state, repeatedText ("&#", static_cast<int> (state.range (0)))); }
 void commentStarts (benchmark::State& state) { readText (state, repeatedText ("<!--", static_cast<int> (state.range (0)))); }
 } // namespace
 
 BENCHMARK (settingsFile)->Arg (40 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
+BENCHMARK (widestElements)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (ampersands)->Arg (40 * 1024)->Arg (80 * 1024)->Arg (160 * 1024)->Arg (320 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (characterReferenceStarts)->Arg (320 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (commentStarts)->Arg (320 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
