@@ -98,8 +98,7 @@ juce::String findCandidate (const juce::String& text, const juce::String& tag)
     if (candidate.isEmpty())
         candidate = fromOpeningTag (text, makerTag).replace (makerTag, tag);
 
-    // The parser returns an element cut off by the end of the text without an
-    // error, so a code without its "/>" is refused here.
+    // A code without its "/>" is cut off: refused here, before any parse.
     const int end = candidate.lastIndexOfIgnoreCase ("/>");
     if (end < 0)
         return {};
@@ -124,8 +123,7 @@ std::unique_ptr<juce::XmlElement> read (const juce::String& text, const juce::St
         return {};
 
     // The whole candidate must parse: text after the start tag that does not
-    // (an unclosed element, a stray tag) makes the candidate malformed. The
-    // check before the parse bounds its recursion.
+    // (an unclosed element, a stray tag) makes the candidate malformed.
     auto root = SettingsXml::parseText (candidate);
     if (root == nullptr || ! isAcceptedRootName (root->getTagName(), tag))
         return {};

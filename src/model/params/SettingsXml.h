@@ -58,8 +58,8 @@ struct ReadResult
     std::unique_ptr<juce::XmlElement> root; // set only when status is ok
 };
 
-// A file whose markup is tooDeep would crash any reader that trusts the
-// parser, so it is renamed "<name>.unreadable" (or a free variant of that) and
+// A file whose markup is tooDeep is beyond what any of the product's readers
+// may hold, so it is renamed "<name>.unreadable" (or a free variant of that) and
 // reads as missing: its place takes the defaults, and the renaming is recorded
 // for the editor to tell the user once. When it cannot be renamed it stays as
 // a damaged file.

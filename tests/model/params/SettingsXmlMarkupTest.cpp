@@ -59,9 +59,9 @@ void onSmallStack (std::function<void()> work)
 }
 } // namespace
 
-// The check counts each trick as the parser nests it: the parsed tree at the
-// bound is exactly that deep, one level more is refused, and so is a depth
-// that would run the parser out of stack.
+// The reader counts each trick's levels: the tree at the bound is exactly that
+// deep, one level more is refused, and so is a depth that once ran the
+// library's parser out of stack.
 TEST (SettingsXmlMarkup, EveryNestingTrickCountsAsTheParserNests)
 {
     for (const auto& trick : nestingTricks)
