@@ -148,6 +148,9 @@ TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
         { "a header with another encoding (read as UTF-8)", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", Check::ok },
         { "blanks before the header", " \r\n<?xml version=\"1.0\"?><r/>", Check::ok },
         { "a second root after the first (not read)", "<r/><r><", Check::ok },
+        { "references to characters XML has no place for", "<r a=\"&#1;&#x1f;\">&#65535;&#8;</r>", Check::ok },
+        { "such a reference beside one to the last plane", "<r a=\"&#1;\">&#1048576;</r>", Check::malformed },
+        { "a reference to the last plane alone", "<r a=\"&#x10FFFD;\">&#1048576;</r>", Check::ok },
         { "mismatched end tag", "<r><a></b></r>", Check::malformed },
         { "a duplicate attribute", "<r a=\"1\" a=\"2\"/>", Check::malformed },
         { "attributes up to the bound", "<r" + attributes (256) + "/>", Check::ok },
@@ -239,6 +242,7 @@ TEST (SettingsXmlMarkup, WhatTheProductWritesReadsAsTheLibraryReadIt)
         every += c;
     const juce::String values[] = { every, "a & b < c > d \" e ' f", "  padded  ", " ", "\t", "line\r\nline\rline\n",
                                     juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\x9b \xe2\x82\xac \xef\xbf\xbd")),
+                                    juce::String::charToString (0xfffe) + juce::String::charToString (0xffff),
                                     "-3.0", "velocity", "" };
 
     juce::XmlElement root ("VarneskLabs");
