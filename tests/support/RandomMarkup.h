@@ -8,10 +8,10 @@
 namespace vqx::test
 {
 // The pieces the nesting tricks are made of: tags, quotes, comments, CDATA,
-// instructions and references, whole and cut.
+// instructions, references and a DTD, whole and cut.
 inline const char* const markupPieces[] = { "<a>", "</a>", "<a/>", "<a b=\"", "<a b='", "\"", "'", ">", "/>", "<!--", "-->",
                                             "<![CDATA[", "]]>", "<?p ", "?>", "&#x", "&#1", "&amp;", "&", ";", "x", " ", "=",
-                                            " b", "<", "</" };
+                                            " b", "<", "</", "<!DOCTYPE a [", "]>", "<!ENTITY e \"<a>\">", "&e;" };
 
 // `count` pieces drawn at random.
 inline juce::String randomMarkup (std::mt19937& rng, int count)
