@@ -40,6 +40,7 @@ juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8()
 TEST_F (StandaloneSettingsFileTest, WhatTheLibraryCannotReadAndWriteBackIsKeptAside)
 {
     const auto deep = juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000);
+    const auto escapedDeep = juce::String::repeatedString ("&lt;a&gt;", 200000) + juce::String::repeatedString ("&lt;/a&gt;", 200000);
     const juce::String textBeforeNested ("<a>t<b><c/></b></a>");
     const std::string notUtf8 ("<PROPERTIES><VALUE name=\"a\" val=\"\xff\"/></PROPERTIES>");
     const char binary[] = { 'C', 'P', 'R', 'P', 0x1f, (char) 0x8b, 8, 0 };
@@ -54,9 +55,9 @@ TEST_F (StandaloneSettingsFileTest, WhatTheLibraryCannotReadAndWriteBackIsKeptAs
           bytesOf (properties ("<VALUE name=\"shouldMuteInput\" val=\"1\"/>" + textBeforeNested)), false },
         { "nested too deeply", bytesOf (properties ("<VALUE name=\"audioSetup\">" + deep + "</VALUE>")), true },
         { "a value nested too deeply as its text",
-          bytesOf (properties ("<VALUE name=\"audioSetup\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 20000)
-                               + juce::String::repeatedString ("&lt;/a&gt;", 20000) + "\"/>")),
-          true },
+          bytesOf (properties ("<VALUE name=\"audioSetup\" val=\"" + escapedDeep + "\"/>")), true },
+        { "the same behind an entity that only the library's parser reads on past",
+          bytesOf (properties ("<VALUE name=\"audioSetup\" val=\"&lt;r&gt;&amp;nbsp;" + escapedDeep + "&lt;/r&gt;\"/>")), true },
         { "text before a nested element in a value",
           bytesOf (properties ("<VALUE name=\"audioSetup\">" + textBeforeNested + "</VALUE>")), true },
         { "the same in a value's text",
