@@ -139,6 +139,10 @@ public:
     // Opens the editor in a desktop window with its top-left at the screen
     // position; false when the plug-in has none or no display is available.
     bool openEditor (int screenX = defaultEditorX, int screenY = defaultEditorY);
+    // As hosts do that ask an editor for its size: creates the editor, never
+    // puts it on the desktop, lets it run `frames` frame updates and deletes
+    // it; false when it has none or stops reporting frames.
+    bool runHiddenEditor (int frames);
     bool isEditorOpen() const;
     // Open, mapped and the plug-in's own window shown over the whole editor.
     bool isEditorShown() const;
