@@ -3,6 +3,7 @@
 // refused and the file it would replace stays.
 #include "ProductTestSupport.h"
 #include "model/params/GlobalParamList.h"
+#include "model/params/SettingsXml.h"
 #include "model/preset_store/ParamManagerFixture.h"
 #include "model/preset_store/SettingsSections.h"
 #include "model/preset_store/SettingsTestSupport.h"
@@ -17,12 +18,6 @@ namespace
 class DamagedSettingsFilesTest : public SettingsFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        SettingsFolderTest::SetUp();
-        SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
-    }
-
     static juce::File globalFile() { return localDataFolder().getChildFile ("global.conf"); }
 
     static juce::MemoryBlock bytes (const std::string& text) { return { text.data(), text.size() }; }
@@ -109,7 +104,6 @@ TEST_F (DamagedSettingsFilesTest, ADamagedFileIsKeptAsideBeforeTheFirstWrite)
         {
             SCOPED_TRACE (juce::String (writer.name) + ", " + damage.name);
             reset();
-            SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
             writeBytes (writer.file, damage.bytes);
             ASSERT_EQ (SettingsXml::readFile (writer.file).status, SettingsXml::ReadStatus::damaged);
             const auto earlier = writer.file.getSiblingFile (writer.file.getFileName() + ".unreadable");

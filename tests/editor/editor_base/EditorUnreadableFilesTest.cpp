@@ -92,7 +92,6 @@ TEST_F (EditorUnreadableFilesTest, TheNoticeWaitsForAnotherBanner)
 // A refused write is told the same way.
 TEST_F (EditorUnreadableFilesTest, ANoticeWaitsForAnEditorThatIsSeen)
 {
-    SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
     writeText (globalFile(), nestedDocument ("<VarneskLabs>", {}, "</VarneskLabs>", nestingTricks[1], hostileDepth));
     auto& p = makeProcessor();
     ASSERT_TRUE (globalFile().getSiblingFile ("global.conf.unreadable").existsAsFile());

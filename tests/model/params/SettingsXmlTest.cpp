@@ -18,6 +18,7 @@ protected:
         folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                      .getNonexistentChildFile ("settings-xml", "", false);
         ASSERT_TRUE (folder.createDirectory());
+        SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
     }
 
     void TearDown() override { folder.deleteRecursively(); }
@@ -197,7 +198,6 @@ TEST_F (SettingsXmlTest, WritesNearTheSizeBoundReadBackOrAreRefused)
 // A notice stays until it is acknowledged by its id; others stay pending.
 TEST_F (SettingsXmlTest, NoticesStayPendingUntilAcknowledged)
 {
-    SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
     const auto a = folder.getChildFile ("a.conf"), b = folder.getChildFile ("b.conf");
     ASSERT_TRUE (a.replaceWithText ("<a/>"));
     ASSERT_TRUE (SettingsXml::setAside (a));
