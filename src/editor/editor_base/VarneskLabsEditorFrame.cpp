@@ -37,8 +37,8 @@ void showSettingsNotice (VarneskLabsEditor& editor)
 
     const auto& notice = notices.front();
     const auto text = notice.kind == SettingsXml::Notice::Kind::setAside
-                          ? "Unreadable settings file kept aside as \"" + notice.aside.getFileName() + "\", defaults apply"
-                          : "Settings not saved: \"" + notice.original.getFileName() + "\" would grow too large to read";
+                          ? EditorRules::keptAsideBannerText (notice.aside.getFileName())
+                          : EditorRules::writeRefusedBannerText (notice.original.getFileName());
     editor.showInfoBanner (juce::Colours::orange, text, {}, 0, false);
     editor.infoBanner->onSeen = [notice] { SettingsXml::acknowledgeNotices ({ notice }); };
 }

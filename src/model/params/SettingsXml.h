@@ -61,7 +61,8 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 // maxFileSize, empty, not UTF-8 or hold a zero byte, as no reader parses them.
 MarkupCheck checkFileBytes (const juce::MemoryBlock& bytes);
 
-// Files renamed by readFile since the last call, oldest first. Any thread.
+// Files set aside and not yet told, oldest first; their notices are taken
+// with them. Any thread.
 struct SetAsideFile
 {
     juce::File original, aside;
