@@ -64,6 +64,28 @@ function(vqx_patch_lv2_wrapper)
         "delete static_cast<LV2UIInstance*> (ui);\r\n               #if JUCE_LINUX || JUCE_BSD\r\n                messageThread->processPendingEvents();\r\n               #endif"
         "${patched}"
         teardown_applied)
+    # The library's LV2 host embeds our window in a window of its own that
+    # takes its size from our window's ConfigureNotify events, which it hears
+    # only once it has taken the window. The editor's window gets its size and
+    # is mapped inside the UI's instantiation, before that: the host's window
+    # stayed 1 x 1, our window hidden in it, so the editor stayed black (and
+    # got no expose) until input (the pointer's entry, a click) made the host
+    # look again. While the parent window is smaller than ours, the copy grows
+    # our window by a pixel and back on idle calls (30 at most), so that the
+    # host hears its size once it listens. Events those round trips read off
+    # the connection are dispatched at once: polling no longer shows them.
+    vqx_patched_copy("${patched}"
+        "#include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>"
+        "#include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>\n#if JUCE_LINUX || JUCE_BSD\n #include <juce_events/native/juce_linux_EventLoopInternal.h>\n#endif"
+        "${patched}"
+        size_include_applied)
+    if(size_include_applied)
+        vqx_patched_copy("${patched}"
+            "    void idleCallback()"
+            "    void idleCallback()\n    {\n        dispatchHostDrivenEvents();\n        announceSizeToEmbedder();\n    }\n\n    void announceSizeToEmbedder()\n    {\n       #if JUCE_LINUX || JUCE_BSD\n        auto* peer = getPeer();\n        auto* display = XWindowSystem::getInstance()->getDisplay();\n        if (sizeAnnouncementsLeft <= 0 || peer == nullptr || display == nullptr)\n            return;\n\n        auto* x11 = X11Symbols::getInstance();\n        const auto window = (::Window) peer->getNativeHandle();\n        bool queued = false;\n        {\n            XWindowSystemUtilities::ScopedXLock xLock;\n            ::Window root = 0, parentWindow = 0;\n            ::Window* children = nullptr;\n            unsigned int numChildren = 0;\n            XWindowAttributes own {}, outer {};\n\n            if (x11->xQueryTree (display, window, &root, &parentWindow, &children, &numChildren) != 0\n                && parentWindow != root\n                && x11->xGetWindowAttributes (display, window, &own) != 0\n                && x11->xGetWindowAttributes (display, parentWindow, &outer) != 0)\n            {\n                if (outer.width >= own.width && outer.height >= own.height)\n                {\n                    sizeAnnouncementsLeft = 0;\n                }\n                else\n                {\n                    --sizeAnnouncementsLeft;\n                    x11->xResizeWindow (display, window, (unsigned int) own.width, (unsigned int) own.height + 1);\n                    x11->xResizeWindow (display, window, (unsigned int) own.width, (unsigned int) own.height);\n                    x11->xFlush (display);\n                }\n            }\n\n            if (children != nullptr)\n                x11->xFree (children);\n\n            queued = x11->xEventsQueued (display, QueuedAlready) > 0;\n        }\n\n        if (queued)\n            LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x11->xConnectionNumber (display));\n       #endif\n    }\n\n    int sizeAnnouncementsLeft = 30;\n\n    void dispatchHostDrivenEvents()"
+            "${patched}"
+            size_applied)
+    endif()
     vqx_patched_copy("${patched}"
         "    lv2_shared::AtomForge forge;\n    PortIndices indices;"
         "    bool takeEnabledChange() noexcept { const auto now = isEnabled(); const auto changed = now != lastEnabled; lastEnabled = now; return changed; }\n    bool lastEnabled = true;\n\n    lv2_shared::AtomForge forge;\n    PortIndices indices;"

@@ -456,33 +456,19 @@ bool HostedPlugin::openEditor (int screenX, int screenY)
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return false;
 
-    // The library's LV2 host embeds the plug-in's window in a window of its
-    // own that takes the plug-in's size when it learns of it; now and then it
-    // misses the plug-in's first size and stays 1 x 1, hiding the editor for
-    // good. Telling it the size again mends that; so does opening again.
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        closeEditor();
-        auto* editor = impl->instance->createEditorIfNeeded();
-        if (editor == nullptr)
-            return false;
-        impl->window = std::make_unique<HostWindow>();
-        impl->window->setUsingNativeTitleBar (true);
-        impl->window->setContentOwned (editor, true);
-        const auto scale = physicalScale();
-        impl->window->setTopLeftPosition (juce::roundToInt (screenX / scale), juce::roundToInt (screenY / scale));
-        impl->window->setVisible (true);
-        // The nudge is harmless when the size did arrive: the short first
-        // wait only decides how soon it is sent.
-        if (Session::pumpUntil ([this] { return isEditorShown(); }, 200))
-            return true;
-        const auto foreign = screen::findForeignDescendants (getEditorHostWindow());
-        if (! foreign.empty())
-            screen::nudgeWindowSize (foreign.front());
-        if (Session::pumpUntil ([this] { return isEditorShown(); }, hangLimitMs / 3))
-            return true;
-    }
-    return false;
+    // Shown as a host shows it, nothing more: no resize or input that would
+    // let the plug-in's window catch up on what it missed.
+    closeEditor();
+    auto* editor = impl->instance->createEditorIfNeeded();
+    if (editor == nullptr)
+        return false;
+    impl->window = std::make_unique<HostWindow>();
+    impl->window->setUsingNativeTitleBar (true);
+    impl->window->setContentOwned (editor, true);
+    const auto scale = physicalScale();
+    impl->window->setTopLeftPosition (juce::roundToInt (screenX / scale), juce::roundToInt (screenY / scale));
+    impl->window->setVisible (true);
+    return Session::pumpUntil ([this] { return isEditorShown(); });
 }
 
 bool HostedPlugin::runHiddenEditor (int frames)

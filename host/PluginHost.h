@@ -137,7 +137,9 @@ public:
     void setState (const std::vector<std::uint8_t>& state);
 
     // Opens the editor in a desktop window with its top-left at the screen
-    // position; false when the plug-in has none or no display is available.
+    // position and waits until the plug-in's window shows over the whole
+    // editor; false when the plug-in has none, no display is available or
+    // its window does not show.
     bool openEditor (int screenX = defaultEditorX, int screenY = defaultEditorY);
     // As hosts do that ask an editor for its size: creates the editor, never
     // puts it on the desktop, lets it run `frames` frame updates and deletes

@@ -186,6 +186,15 @@ void movePointer (int x, int y)
     flush();
 }
 
+void getPointerPosition (int& x, int& y)
+{
+    Window rootReturn = 0, child = 0;
+    int localX = 0, localY = 0;
+    unsigned mask = 0;
+    x = y = 0;
+    XQueryPointer (connection(), root(), &rootReturn, &child, &x, &y, &localX, &localY, &mask);
+}
+
 void pressButton (Button button)
 {
     XTestFakeButtonEvent (connection(), (unsigned) button, True, CurrentTime);
@@ -373,19 +382,6 @@ EditorFrame readHiddenEditorFrame()
         frame = readFrameProperty (d, DefaultRootWindow (d), property);
     });
     return frame;
-}
-
-void nudgeWindowSize (WindowId window)
-{
-    withoutErrorExit ([window] (Display* d) {
-        XWindowAttributes a {};
-        if (XGetWindowAttributes (d, window, &a) != 0)
-        {
-            XResizeWindow (d, window, (unsigned) a.width, (unsigned) a.height + 1);
-            XSync (d, False);
-            XResizeWindow (d, window, (unsigned) a.width, (unsigned) a.height);
-        }
-    });
 }
 
 bool isPointerGrabbed()

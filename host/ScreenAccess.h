@@ -50,6 +50,8 @@ Rect getScreenBounds();
 // Every call returns once the server has handled the event; the receiving
 // program still has to read it (pump its message loop).
 void movePointer (int x, int y);
+// Where the pointer is now, in screen coordinates.
+void getPointerPosition (int& x, int& y);
 void pressButton (Button button);
 void releaseButton (Button button);
 // One wheel notch per step; positive turns away from the user (up).
@@ -70,9 +72,6 @@ bool windowExists (WindowId window);
 Rect getWindowBounds (WindowId window);
 // The windows below `ancestor` made by another program's connection.
 std::vector<WindowId> findForeignDescendants (WindowId ancestor);
-// Grows the window by a pixel and back: the programs watching it hear of its
-// size anew.
-void nudgeWindowSize (WindowId window);
 // True when some program asked for button presses in this window.
 bool windowTakesButtonPresses (WindowId window);
 bool isAncestorOf (WindowId ancestor, WindowId window);

@@ -10,6 +10,7 @@ PACKAGES=(
     fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev x11-utils gdb iproute2 util-linux
     python3  # the editor benchmark's report
     libjack-jackd2-dev jackd2
+    libexpat1-dev  # the reader of outside XML
 )
 
 install_missing_packages() {

@@ -15,7 +15,7 @@ juce::File desktop()
     return juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
 }
 
-// A file whose markup nests too deeply for the parser would crash every
+// A file whose markup is beyond the reader's bounds would be set aside by every
 // instance that reads it. Files already set aside as unreadable are never read.
 bool holdsNoTooDeepMarkup (const juce::File& staging)
 {

@@ -21,11 +21,17 @@ inline const NestingTrick nestingTricks[] = {
     { "double quotes holding />", "<a b=\"/>\">" },
     { "single quotes holding />", "<a b='/>'>" },
     { "each quote inside the other", "<a b=\"'/>\" c='\"/>'>" },
-    { "attributes holding < and />", "<a b=\"<a/>\" c=\"><!--\">" },
-    { "comment inside the tag", "<a <!-- c=\"/>\" -->>" },
+    { "attributes holding an escaped < and />", "<a b=\"&lt;a/>\" c=\">&lt;!--\">" },
     { "comment holding an end tag", "<a><!-- </a> -->" },
     { "CDATA holding an end tag", "<a><![CDATA[</a>]]>" },
     { "processing instruction holding /> and an end tag", "<a><?p /> </a> ?>" },
+};
+
+// Levels that an older, lenient reader nested but that are not XML: the reader
+// refuses them at the first level, however deep they go.
+inline const NestingTrick notXmlTricks[] = {
+    { "attributes holding < and />", "<a b=\"<a/>\" c=\"><!--\">" },
+    { "comment inside the tag", "<a <!-- c=\"/>\" -->>" },
     { "quote swallowed by a character reference", "<a b=\"&#x\"/>\">" },
 };
 

@@ -6,17 +6,40 @@
 #include "model/params/SettingsXml.h"
 #include "model/preset_store/PresetStateManager.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace
 {
 const juce::String editionSuffix ("ZU");
 const juce::String makerTag ("VarneskLabs");
 
-// The text from the first "<" + name (any case) on; empty when there is none.
+// The text from the first "<" + name (any case, the name is ASCII) on; empty
+// when there is none, or when what follows is not UTF-8. Pasted text may be
+// anything, and in bytes that are not UTF-8 the library's search and its cut
+// count characters differently, so both are done here in bytes.
 juce::String fromOpeningTag (const juce::String& text, const juce::String& name)
 {
-    return text.fromFirstOccurrenceOf ("<" + name, true, true);
+    const auto needle = ("<" + name).toLowerCase().toStdString();
+    const char* const bytes = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    for (size_t start = 0; start + needle.size() <= size; ++start)
+    {
+        size_t matched = 0;
+        while (matched < needle.size()
+               && std::tolower (static_cast<unsigned char> (bytes[start + matched])) == static_cast<unsigned char> (needle[matched]))
+            ++matched;
+        if (matched < needle.size())
+            continue;
+
+        const auto* from = bytes + start;
+        const auto length = size - start;
+        if (! juce::CharPointer_UTF8::isValidString (from, static_cast<int> (length)))
+            return {};
+        return juce::String (juce::CharPointer_UTF8 (from), juce::CharPointer_UTF8 (bytes + size));
+    }
+    return {};
 }
 
 bool readsAsFinite (const Parameter& p, const juce::String& text, double& out)
@@ -75,8 +98,7 @@ juce::String findCandidate (const juce::String& text, const juce::String& tag)
     if (candidate.isEmpty())
         candidate = fromOpeningTag (text, makerTag).replace (makerTag, tag);
 
-    // The parser returns an element cut off by the end of the text without an
-    // error, so a code without its "/>" is refused here.
+    // A code without its "/>" is cut off: refused here, before any parse.
     const int end = candidate.lastIndexOfIgnoreCase ("/>");
     if (end < 0)
         return {};
@@ -101,8 +123,7 @@ std::unique_ptr<juce::XmlElement> read (const juce::String& text, const juce::St
         return {};
 
     // The whole candidate must parse: text after the start tag that does not
-    // (an unclosed element, a stray tag) makes the candidate malformed. The
-    // check before the parse bounds its recursion.
+    // (an unclosed element, a stray tag) makes the candidate malformed.
     auto root = SettingsXml::parseText (candidate);
     if (root == nullptr || ! isAcceptedRootName (root->getTagName(), tag))
         return {};

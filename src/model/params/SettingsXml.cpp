@@ -6,10 +6,13 @@
 
 namespace
 {
-// The text of a file's bytes; false when they hold none that the parser may see.
-bool textOfBytes (const char* data, size_t size, juce::String& text)
+// The part of a file's bytes the reader may see; false when they hold no text
+// of ours: too large, empty, not UTF-8 or with a zero byte. A UTF-8 byte order mark is
+// allowed and dropped.
+bool textOfBytes (const char*& data, size_t& size)
 {
-    // A UTF-8 byte order mark is allowed and dropped.
+    if (static_cast<juce::int64> (size) > SettingsXml::maxFileSize)
+        return false;
     if (size >= 3 && static_cast<unsigned char> (data[0]) == 0xef
         && static_cast<unsigned char> (data[1]) == 0xbb && static_cast<unsigned char> (data[2]) == 0xbf)
     {
@@ -17,28 +20,15 @@ bool textOfBytes (const char* data, size_t size, juce::String& text)
         size -= 3;
     }
 
-    if (size == 0 || std::memchr (data, 0, size) != nullptr)
-        return false;
-    if (! juce::CharPointer_UTF8::isValidString (data, static_cast<int> (size)))
-        return false;
-
-    text = juce::String::fromUTF8 (data, static_cast<int> (size));
-    return true;
+    return size > 0 && std::memchr (data, 0, size) == nullptr
+        && juce::CharPointer_UTF8::isValidString (data, static_cast<int> (size));
 }
 
-std::unique_ptr<juce::XmlElement> parseBytes (const char* data, size_t size, SettingsXml::MarkupCheck& check)
+SettingsXml::ParsedMarkup parseBytes (const char* data, size_t size)
 {
-    check = SettingsXml::MarkupCheck::malformed;
-    juce::String text;
-    if (! textOfBytes (data, size, text))
-        return nullptr;
-
-    check = SettingsXml::checkMarkup (text);
-    if (check != SettingsXml::MarkupCheck::ok)
-        return nullptr;
-
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    if (! textOfBytes (data, size))
+        return {};
+    return SettingsXml::readMarkup (data, size);
 }
 } // namespace
 
@@ -72,33 +62,23 @@ ReadResult readFile (const juce::File& file)
     if (contents.outcome != RegularFileInputStream::Outcome::ok)
         return result;
 
-    const auto& bytes = contents.bytes;
-    auto check = MarkupCheck::ok;
-    result.root = parseBytes (static_cast<const char*> (bytes.getData()), bytes.getSize(), check);
+    auto parsed = parseBytes (static_cast<const char*> (contents.bytes.getData()), contents.bytes.getSize());
+    result.root = std::move (parsed.root);
     if (result.root != nullptr)
         result.status = ReadStatus::ok;
-    else if (check == MarkupCheck::tooDeep && setAside (file))
+    else if (parsed.check == MarkupCheck::tooDeep && setAside (file))
         result.status = ReadStatus::missing;
     return result;
 }
 
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
 {
-    const char* utf8 = text.toRawUTF8();
-    const auto size = text.getNumBytesAsUTF8();
-    if (static_cast<juce::int64> (size) > maxFileSize)
-        return nullptr;
-    auto check = MarkupCheck::ok;
-    return parseBytes (utf8, size, check);
+    return parseBytes (text.toRawUTF8(), text.getNumBytesAsUTF8()).root;
 }
 
 MarkupCheck checkFileBytes (const juce::MemoryBlock& bytes)
 {
-    juce::String text;
-    if (static_cast<juce::int64> (bytes.getSize()) > maxFileSize
-        || ! textOfBytes (static_cast<const char*> (bytes.getData()), bytes.getSize(), text))
-        return MarkupCheck::malformed;
-    return checkMarkup (text);
+    return parseBytes (static_cast<const char*> (bytes.getData()), bytes.getSize()).check;
 }
 
 juce::String toText (const juce::XmlElement& root)

@@ -14,21 +14,32 @@ namespace SettingsXml
 // Files above this size count as damaged.
 constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
 
-// Elements nested deeper than this count as damaged: the library's parser
-// recurses once per level, on whatever stack the caller has.
+// Elements nested deeper than this count as too deep: the trees the readers
+// build are walked, copied and freed by the library with one call per level.
 constexpr int maxNestingDepth = 256;
 
 enum class MarkupCheck
 {
-    ok,        // the parser may run: it nests no deeper than the bound
-    tooDeep,   // nested deeper, or an entity the parser would expand into markup
-    malformed  // the parser would give nothing (or assert on a name): not run
+    ok,        // read: a tree no deeper than the bound
+    tooDeep,   // beyond the reader's bounds: nested deeper, a DOCTYPE (whose
+               // entities could expand without end), or more attributes or
+               // names than any file of ours holds
+    malformed  // not well-formed XML: nothing is read
 };
 
-// Reads text as the library's parser does (quoted values of both kinds,
-// character references, comments, CDATA, processing instructions and a DTD)
-// without recursion, so any text outside the program passes through here
-// before juce::XmlDocument sees it. Linear in the length of the text.
+struct ParsedMarkup
+{
+    MarkupCheck check = MarkupCheck::malformed;
+    std::unique_ptr<juce::XmlElement> root; // set only when check is ok
+};
+
+// The one reader of XML text from outside the program (built on expat), on
+// UTF-8 bytes: linear in their length, with no recursion. Blank text between
+// elements is dropped, comments are left out, a CDATA section is a text node
+// of its own, and whatever follows the root element is not read.
+ParsedMarkup readMarkup (const char* utf8, size_t size, int maxDepth = maxNestingDepth);
+
+// The verdict of readMarkup on text.
 MarkupCheck checkMarkup (const juce::String& text, int maxDepth = maxNestingDepth);
 
 // The text format of every settings file (created once, shared by all writers).
@@ -47,8 +58,8 @@ struct ReadResult
     std::unique_ptr<juce::XmlElement> root; // set only when status is ok
 };
 
-// A file whose markup is tooDeep would crash any reader that trusts the
-// parser, so it is renamed "<name>.unreadable" (or a free variant of that) and
+// A file whose markup is tooDeep is beyond what any of the product's readers
+// may hold, so it is renamed "<name>.unreadable" (or a free variant of that) and
 // reads as missing: its place takes the defaults, and the renaming is recorded
 // for the editor to tell the user once. When it cannot be renamed it stays as
 // a damaged file.

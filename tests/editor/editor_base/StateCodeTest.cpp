@@ -5,6 +5,7 @@
 #include "support/NestingTricks.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace statecodetest;
 
@@ -68,7 +69,10 @@ TEST_F (StateCodeTest, ReaderFindsTheCodeInWhateverTextCarriesIt)
         juce::String text;
         juce::String tag;
         bool applied;
+        double threshold = -20.0;
     };
+    // Pasted bytes that are not UTF-8, kept as they are.
+    const auto bytes = [] (const char* b) { return juce::String (juce::CharPointer_UTF8 (b), juce::CharPointer_UTF8 (b + std::strlen (b))); };
     const Case cases[] = {
         { "the code alone", real, tag, true },
         { "words before, lines after", "Try this one: " + real + "\r\nCheers,\nme", tag, true },
@@ -92,6 +96,8 @@ TEST_F (StateCodeTest, ReaderFindsTheCodeInWhateverTextCarriesIt)
         { "45 KB of unclosed elements after the code's start tag",
           "x <VQXGravik Threshold=\"-20.0\" _Partial_=\"true\">" + juce::String::repeatedString ("<x>", 15000) + "<x/> y",
           tag, false },
+        { "bad lead bytes before the code", bytes ("\xff\xfe junk <VQXGravik _Partial_=\"true\" Threshold=\"-3.0\"/>"), tag, true, -3.0 },
+        { "a bad lead byte inside the code", bytes ("<VQXGravik _Partial_=\"true\" Threshold=\"-3.0\" x=\"\xff\"/>"), tag, false },
     };
 
     for (const auto& c : cases)
@@ -101,7 +107,7 @@ TEST_F (StateCodeTest, ReaderFindsTheCodeInWhateverTextCarriesIt)
         const auto result = StateCode::importText (c.text, c.tag, store);
 
         EXPECT_EQ (result.applied, c.applied) << c.what;
-        EXPECT_DOUBLE_EQ (param (T::threshold).getValue(), c.applied ? -20.0 : before) << c.what;
+        EXPECT_DOUBLE_EQ (param (T::threshold).getValue(), c.applied ? c.threshold : before) << c.what;
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <random>
 
 using namespace vqx::test;
@@ -32,11 +35,33 @@ juce::String utf8 (const std::string& s)
 {
     return juce::String::fromUTF8 (s.data(), static_cast<int> (s.size()));
 }
+
+SettingsXml::ParsedMarkup read (const juce::String& text, int maxDepth = SettingsXml::maxNestingDepth)
+{
+    return SettingsXml::readMarkup (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxDepth);
+}
+
+// Runs `work` on a thread of its own with a 256 KiB stack, far less than the
+// main thread's: reading and freeing must not need the stack a tree is deep.
+void onSmallStack (std::function<void()> work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ (pthread_attr_init (&attributes), 0);
+    ASSERT_EQ (pthread_attr_setstacksize (&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    const auto run = [] (void* w) -> void* {
+        (*static_cast<std::function<void()>*> (w))();
+        return nullptr;
+    };
+    ASSERT_EQ (pthread_create (&thread, &attributes, run, &work), 0);
+    pthread_attr_destroy (&attributes);
+    ASSERT_EQ (pthread_join (thread, nullptr), 0);
+}
 } // namespace
 
-// The check counts each trick as the parser nests it: the parsed tree at the
-// bound is exactly that deep, one level more is refused, and so is a depth
-// that would run the parser out of stack.
+// The reader counts each trick's levels: the tree at the bound is exactly that
+// deep, one level more is refused, and so is a depth that once ran the
+// library's parser out of stack.
 TEST (SettingsXmlMarkup, EveryNestingTrickCountsAsTheParserNests)
 {
     for (const auto& trick : nestingTricks)
@@ -54,9 +79,49 @@ TEST (SettingsXmlMarkup, EveryNestingTrickCountsAsTheParserNests)
     }
 }
 
+// Levels that are not XML are refused at the first, at any depth, as damaged
+// text; a file of them is not set aside.
+TEST (SettingsXmlMarkup, NestingThatIsNotXmlIsRefusedAtAnyDepth)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("not-xml.conf");
+    for (const auto& trick : notXmlTricks)
+    {
+        for (const int depth : { 1, allowedDepth, hostileDepth })
+        {
+            SCOPED_TRACE (juce::String (trick.name) + ", depth " + juce::String (depth));
+            const auto text = utf8 (nest (trick, depth));
+            EXPECT_EQ (SettingsXml::checkMarkup (text), Check::malformed);
+            EXPECT_EQ (SettingsXml::parseText (text), nullptr);
+
+            ASSERT_TRUE (file.replaceWithText (text));
+            EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::damaged);
+            EXPECT_TRUE (file.existsAsFile());
+        }
+    }
+    EXPECT_TRUE (SettingsXml::takeSetAsideFiles().empty());
+    file.deleteFile();
+}
+
 TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
 {
     const auto deepEntityName = "<r>&" + juce::String::repeatedString ("<a>", hostileDepth) + ";</r>";
+    const auto attributes = [] (int count) {
+        juce::String text;
+        for (int i = 0; i < count; ++i)
+            text << " a" << i << "=\"" << i << "\"";
+        return text;
+    };
+    // The root's name and `count` - 1 others.
+    const auto elementNames = [] (int count) {
+        juce::String text;
+        for (int i = 1; i < count; ++i)
+            text << "<n" << i << "/>";
+        return text;
+    };
+    const auto nearCap = [] (const char* body) {
+        const int repeats = static_cast<int> ((SettingsXml::maxFileSize - 7) / static_cast<int> (std::strlen (body)));
+        return "<r>" + juce::String::repeatedString (body, repeats) + "</r>";
+    };
     struct Case
     {
         const char* what;
@@ -67,14 +132,37 @@ TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
         { "our own file", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VarneskLabs>\r\n  <a b=\"1\"/>\r\n</VarneskLabs>\r\n", Check::ok },
         { "comments and instructions around the root", "<!-- c --><?p x?> <r/> <!-- ", Check::ok },
         { "named and numbered references", "<r a=\"&amp;&quot;&#60;&#x3c;\">&lt;&gt;&apos;&#65;</r>", Check::ok },
-        { "an unknown entity without a DTD", "<r a=\"&nbsp;\">&nbsp;</r>", Check::ok },
+        // Without a DTD no name but the five is known: the old reader kept the name as text.
+        { "an unknown entity without a DTD", "<r a=\"&nbsp;\">&nbsp;</r>", Check::malformed },
         { "an unquoted value (the parser ends the root there)", "<r a=1><b><b><b>", Check::malformed },
         { "an end tag without '>' (the parser ends every element there)", "<r><a><b></", Check::malformed },
         { "a start tag cut off", "<r a=\"1\"", Check::malformed },
-        { "an unknown entity named like markup", deepEntityName, Check::tooDeep },
+        // Not XML: the old reader parsed the name as elements.
+        { "an unknown entity named like markup", deepEntityName, Check::malformed },
         { "a DTD's entity", "<!DOCTYPE r [<!ENTITY e \"<a>&e;</a>\">]><r>&e;</r>", Check::tooDeep },
         { "a DTD's entity in a value", "<!DOCTYPE r [<!ENTITY e \"&e;\">]><r a=\"&e;\"/>", Check::tooDeep },
-        { "text after an instruction (the parser loops)", "<r><?p?>text</r>", Check::malformed },
+        { "a DOCTYPE alone", "<!DOCTYPE r><r/>", Check::tooDeep },
+        { "an external DTD", "<!DOCTYPE r SYSTEM \"/etc/passwd\"><r>&e;</r>", Check::tooDeep },
+        { "an external parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"/etc/passwd\"> %p;]><r/>", Check::tooDeep },
+        { "names in another script", juce::String (juce::CharPointer_UTF8 ("<r><\xc3\xa9t\xc3\xa9 \xc3\xa0=\"1\"/></r>")), Check::ok },
+        { "a header with another encoding (read as UTF-8)", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", Check::ok },
+        { "blanks before the header", " \r\n<?xml version=\"1.0\"?><r/>", Check::ok },
+        { "a second root after the first (not read)", "<r/><r><", Check::ok },
+        { "references to characters XML has no place for", "<r a=\"&#1;&#x1f;\">&#65535;&#8;</r>", Check::ok },
+        { "such a reference beside one to the last plane", "<r a=\"&#1;\">&#1048576;</r>", Check::malformed },
+        { "a reference to the last plane alone", "<r a=\"&#x10FFFD;\">&#1048576;</r>", Check::ok },
+        { "mismatched end tag", "<r><a></b></r>", Check::malformed },
+        { "a duplicate attribute", "<r a=\"1\" a=\"2\"/>", Check::malformed },
+        { "attributes up to the bound", "<r" + attributes (256) + "/>", Check::ok },
+        { "more attributes than the bound", "<r" + attributes (257) + "/>", Check::tooDeep },
+        { "names up to the bound", "<r>" + elementNames (4096) + "</r>", Check::ok },
+        { "more names than the bound", "<r>" + elementNames (4097) + "</r>", Check::tooDeep },
+        // At the file cap: each is refused at its first fault, in one pass.
+        { "16 MiB of '&' in an element", nearCap ("&"), Check::malformed },
+        { "16 MiB of \"&#\" in an element", nearCap ("&#"), Check::malformed },
+        { "16 MiB of \"<!--\" in an element", nearCap ("<!--"), Check::malformed },
+        // XML: the old reader looped on it for ever.
+        { "text after an instruction", "<r><?p?>text</r>", Check::ok },
         { "a hex reference at the end (the parser reads past it)", "<r a=\"&#x", Check::malformed },
         { "a tag name the library asserts on", "<r><1a/></r>", Check::malformed },
         { "an attribute name the library asserts on", "<r -a=\"1\"/>", Check::malformed },
@@ -85,35 +173,105 @@ TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
         { "empty", "", Check::malformed },
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ (SettingsXml::checkMarkup (c.text), c.expected) << c.what;
+        // What reads as text reads as a file, too.
+        EXPECT_EQ (SettingsXml::parseText (c.text) != nullptr, c.expected == Check::ok) << c.what;
+    }
 }
 
-// Random texts from the pieces the tricks are made of: whatever the check lets
-// through, the parser reads without error and no deeper than the bound.
-TEST (SettingsXmlMarkup, WhatTheCheckPassesParsesWithinTheBound)
+// Random texts from the pieces the tricks are made of: whatever the reader
+// accepts is a tree no deeper than the bound, read and freed on a small stack.
+TEST (SettingsXmlMarkup, WhatTheReaderAcceptsIsWithinTheBound)
 {
     const char* pieces[] = { "<a>", "</a>", "<a/>", "<a b=\"", "<a b='", "\"", "'", ">", "/>", "<!--", "-->",
                              "<![CDATA[", "]]>", "<?p ", "?>", "&#x", "&#1", "&amp;", "&", ";", "x", " ", "=",
-                             " b", "<", "</" };
+                             " b", "<", "</", "<!DOCTYPE a [", "]>", "<!ENTITY e \"<a>\">", "&e;" };
     constexpr int bound = 3;
-    std::mt19937 rng (7);
     int passed = 0;
-    for (int round = 0; round < 200000; ++round)
-    {
-        juce::String text ("<r>");
-        const int n = 1 + static_cast<int> (rng() % 24);
-        for (int i = 0; i < n; ++i)
-            text += pieces[rng() % std::size (pieces)];
-        if (rng() % 2 == 0)
-            text += "</r>";
+    onSmallStack ([&] {
+        std::mt19937 rng (7);
+        for (int round = 0; round < 300000; ++round)
+        {
+            juce::String text ("<r>");
+            const int n = 1 + static_cast<int> (rng() % 24);
+            for (int i = 0; i < n; ++i)
+                text += pieces[rng() % std::size (pieces)];
+            if (rng() % 2 == 0)
+                text += "</r>";
 
-        if (SettingsXml::checkMarkup (text, bound) != Check::ok)
-            continue;
-        ++passed;
-        juce::XmlDocument document (text);
-        const auto root = document.getDocumentElement();
-        ASSERT_NE (root, nullptr) << text << ": " << document.getLastParseError();
-        ASSERT_LE (depthOf (*root), bound) << text;
-    }
+            const auto parsed = read (text, bound);
+            ASSERT_EQ (parsed.root != nullptr, parsed.check == Check::ok) << text;
+            if (parsed.check != Check::ok)
+                continue;
+            ++passed;
+            ASSERT_LE (depthOf (*parsed.root), bound) << text;
+        }
+    });
     EXPECT_GT (passed, 5000);
+}
+
+// At the bound and far past it, each trick is read and its tree freed on a
+// small stack.
+TEST (SettingsXmlMarkup, DeepTextsReadAndFreeOnASmallStack)
+{
+    for (const auto& trick : nestingTricks)
+    {
+        SCOPED_TRACE (trick.name);
+        const auto allowed = utf8 (nest (trick, allowedDepth));
+        const auto hostile = utf8 (nest (trick, hostileDepth));
+        onSmallStack ([&] {
+            auto parsed = read (allowed);
+            ASSERT_EQ (parsed.check, Check::ok);
+            EXPECT_EQ (depthOf (*parsed.root), allowedDepth);
+            parsed.root.reset();
+            EXPECT_EQ (read (hostile).check, Check::tooDeep);
+        });
+    }
+}
+
+// What the product writes reads to the tree the library's own parser gave, in
+// each of its three text formats: the settings files', the host state's
+// (header, one line) and the state code's (no header, one line). The values
+// hold every character below U+0300, markup characters, blanks, line ends and
+// characters beyond the first plane, in attributes and in text.
+TEST (SettingsXmlMarkup, WhatTheProductWritesReadsAsTheLibraryReadIt)
+{
+    juce::String every;
+    for (juce::juce_wchar c = 1; c < 0x300; ++c)
+        every += c;
+    const juce::String values[] = { every, "a & b < c > d \" e ' f", "  padded  ", " ", "\t", "line\r\nline\rline\n",
+                                    juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\x9b \xe2\x82\xac \xef\xbf\xbd")),
+                                    juce::String::charToString (0xfffe) + juce::String::charToString (0xffff),
+                                    "-3.0", "velocity", "" };
+
+    juce::XmlElement root ("VarneskLabs");
+    auto* presets = root.createNewChildElement ("presets");
+    int n = 0;
+    for (const auto& value : values)
+    {
+        auto* preset = presets->createNewChildElement ("preset");
+        preset->setAttribute ("_No_", ++n);
+        preset->setAttribute ("name", value);
+        preset->setAttribute ("Threshold", "-20.0");
+        preset->createNewChildElement ("logical")->setAttribute ("Ratio", value);
+        root.createNewChildElement ("text" + juce::String (n))->addTextElement (value);
+        auto* mixed = root.createNewChildElement ("mixed");
+        mixed->addTextElement (value);
+        mixed->createNewChildElement ("inner")->addTextElement (value);
+        mixed->addTextElement ("after");
+    }
+
+    const juce::XmlElement::TextFormat formats[] = { SettingsXml::getTextFormat(), juce::XmlElement::TextFormat().singleLine(),
+                                                     juce::XmlElement::TextFormat().withoutHeader().singleLine() };
+    for (const auto& format : formats)
+    {
+        const auto text = root.toString (format);
+        SCOPED_TRACE (text.substring (0, 50));
+        const auto asBefore = juce::parseXML (text);
+        ASSERT_NE (asBefore, nullptr);
+        const auto parsed = SettingsXml::parseText (text);
+        ASSERT_NE (parsed, nullptr);
+        EXPECT_TRUE (parsed->isEquivalentTo (asBefore.get(), false));
+    }
 }
