@@ -471,6 +471,23 @@ bool HostedPlugin::openEditor (int screenX, int screenY)
     return Session::pumpUntil ([this] { return isEditorShown(); });
 }
 
+bool HostedPlugin::runHiddenEditor (int frames)
+{
+    closeEditor();
+    // A report left by an earlier hidden editor is no frame of this one.
+    const auto stale = screen::readHiddenEditorFrame();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (impl->instance->createEditorIfNeeded());
+    if (editor == nullptr)
+        return false;
+    const bool ran = Session::pumpUntil ([&] {
+        const auto now = screen::readHiddenEditorFrame();
+        return now.found && now.number >= (unsigned long) frames && now.number != stale.number;
+    });
+    editor.reset();
+    Session::runPostedCalls();
+    return ran;
+}
+
 bool HostedPlugin::isEditorShown() const
 {
     const auto area = getEditorScreenBounds();

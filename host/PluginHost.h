@@ -141,6 +141,10 @@ public:
     // editor; false when the plug-in has none, no display is available or
     // its window does not show.
     bool openEditor (int screenX = defaultEditorX, int screenY = defaultEditorY);
+    // As hosts do that ask an editor for its size: creates the editor, never
+    // puts it on the desktop, lets it run `frames` frame updates and deletes
+    // it; false when it has none or stops reporting frames.
+    bool runHiddenEditor (int frames);
     bool isEditorOpen() const;
     // Open, mapped and the plug-in's own window shown over the whole editor.
     bool isEditorShown() const;

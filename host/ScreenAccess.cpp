@@ -337,6 +337,28 @@ std::vector<WindowId> findForeignDescendants (WindowId ancestor)
     return found;
 }
 
+namespace
+{
+EditorFrame readFrameProperty (Display* d, Window w, Atom property)
+{
+    EditorFrame frame;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (d, w, property, 0, 2, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success
+        && data != nullptr && format == 32 && items == 2)
+    {
+        // Format 32 arrives as longs.
+        const auto* values = reinterpret_cast<const long*> (data);
+        frame = { true, (unsigned long) values[0], values[1] != 0 };
+    }
+    if (data != nullptr)
+        XFree (data);
+    return frame;
+}
+} // namespace
+
 EditorFrame readEditorFrame (WindowId window)
 {
     EditorFrame frame;
@@ -345,22 +367,19 @@ EditorFrame readEditorFrame (WindowId window)
     withoutErrorExit ([&] (Display* d) {
         static const Atom property = XInternAtom (d, "_VQX_EDITOR_FRAME", False);
         forEachWindow (d, window, [&] (Window w) {
-            if (frame.found)
-                return;
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty (d, w, property, 0, 2, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success
-                && data != nullptr && format == 32 && items == 2)
-            {
-                // Format 32 arrives as longs.
-                const auto* values = reinterpret_cast<const long*> (data);
-                frame = { true, (unsigned long) values[0], values[1] != 0 };
-            }
-            if (data != nullptr)
-                XFree (data);
+            if (! frame.found)
+                frame = readFrameProperty (d, w, property);
         });
+    });
+    return frame;
+}
+
+EditorFrame readHiddenEditorFrame()
+{
+    EditorFrame frame;
+    withoutErrorExit ([&] (Display* d) {
+        static const Atom property = XInternAtom (d, "_VQX_HIDDEN_EDITOR_FRAME", False);
+        frame = readFrameProperty (d, DefaultRootWindow (d), property);
     });
     return frame;
 }

@@ -94,6 +94,9 @@ struct EditorFrame
 };
 // The report on the window or the first window below it that carries one.
 EditorFrame readEditorFrame (WindowId window);
+// The report of an editor that has no window (made but not shown by its
+// host), which it gives on the root window.
+EditorFrame readHiddenEditorFrame();
 
 // Client windows (those carrying a name) that are mapped, in stacking order
 // below the root; `name` empty lists all of them.

@@ -77,4 +77,14 @@ LatencyBanner latencyBannerFor (bool wrapperTakesLatencyAtOnce, int latencySampl
         return { text, 2000, false };
     return { text + " Please restart playback to refresh DAW latency compensation.", 6000, true };
 }
+
+juce::String keptAsideBannerText (const juce::String& asideName)
+{
+    return "Unreadable settings file kept aside as \"" + asideName + "\", defaults apply";
+}
+
+juce::String writeRefusedBannerText (const juce::String& fileName)
+{
+    return "Settings not saved: \"" + fileName + "\" would grow too large to read";
+}
 } // namespace EditorRules

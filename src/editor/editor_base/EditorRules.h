@@ -68,4 +68,9 @@ struct LatencyBanner
     bool waitsForPrepare;   // closed by the next prepare-to-play
 };
 LatencyBanner latencyBannerFor (bool wrapperTakesLatencyAtOnce, int latencySamples);
+
+// The banner of a settings file: kept aside under asideName, or a write to
+// fileName refused because its text would be too large to read again.
+juce::String keptAsideBannerText (const juce::String& asideName);
+juce::String writeRefusedBannerText (const juce::String& fileName);
 } // namespace EditorRules

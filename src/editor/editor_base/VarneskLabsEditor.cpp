@@ -413,7 +413,10 @@ void VarneskLabsEditor::removeHelpOverlay()
 void VarneskLabsEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (infoBanner != nullptr && source == infoBanner.get())
+    {
+        infoBanner->markSeen();
         removeInfoBanner();
+    }
     else if (helpOverlay != nullptr && source == helpOverlay.get())
         removeHelpOverlay();
 

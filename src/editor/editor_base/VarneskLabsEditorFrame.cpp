@@ -24,22 +24,23 @@ bool wrapperReportsLatencyAtOnce (juce::AudioProcessor::WrapperType type)
     return type == juce::AudioProcessor::wrapperType_VST || type == juce::AudioProcessor::wrapperType_VST3;
 }
 
-// Tells the user, once per process, of settings files that were renamed
-// because they could not be read; waits while another banner shows.
-void showSetAsideFiles (VarneskLabsEditor& editor)
+// Tells the user of a settings file set aside or not written, one at a time,
+// while no other banner shows. The notice stays pending until the banner has
+// been seen, so an editor the host never shows takes nothing away.
+void showSettingsNotice (VarneskLabsEditor& editor)
 {
     if (editor.infoBanner != nullptr)
         return;
-    const auto files = SettingsXml::takeSetAsideFiles();
-    if (files.empty())
+    const auto notices = SettingsXml::pendingNotices();
+    if (notices.empty())
         return;
 
-    juce::StringArray renamings;
-    for (const auto& f : files)
-        renamings.add ("\"" + f.original.getFileName() + "\" as \"" + f.aside.getFileName() + "\"");
-    editor.showInfoBanner (juce::Colours::orange, "Unreadable settings kept aside, defaults apply: "
-                                                      + renamings.joinIntoString (", "),
-                           {}, 0, false);
+    const auto& notice = notices.front();
+    const auto text = notice.kind == SettingsXml::Notice::Kind::setAside
+                          ? EditorRules::keptAsideBannerText (notice.aside.getFileName())
+                          : EditorRules::writeRefusedBannerText (notice.original.getFileName());
+    editor.showInfoBanner (juce::Colours::orange, text, {}, 0, false);
+    editor.infoBanner->onSeen = [notice] { SettingsXml::acknowledgeNotices ({ notice }); };
 }
 } // namespace
 
@@ -123,7 +124,7 @@ void VarneskLabsEditor::timerThreadCallback()
     if (! frameLatency())
         return;
 
-    showSetAsideFiles (*this);
+    showSettingsNotice (*this);
     frameUpdateBanner();
 
     // The help regions follow the layout.

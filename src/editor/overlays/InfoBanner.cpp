@@ -2,6 +2,8 @@
 
 #include "editor/overlays/OverlayMetrics.h"
 
+#include <utility>
+
 InfoBanner::InfoBanner() : closeButton (juce::String::charToString ((juce::juce_wchar) 0xf00d))
 {
     closeButton.setLookAndFeel (&closeButtonLookAndFeel);
@@ -22,6 +24,28 @@ void InfoBanner::setMessage (juce::Colour newColour, const juce::String& newText
     closeButton.addListener (this);
     setOpaque (true);
 }
+
+void InfoBanner::markSeen()
+{
+    if (auto seen = std::exchange (onSeen, nullptr))
+        seen();
+}
+
+namespace
+{
+// Painted into a window that shows on some screen, not into an image or a
+// window placed or kept out of sight.
+bool paintsOnScreen (const juce::Component& c)
+{
+    if (c.getPeer() == nullptr || ! c.isShowing())
+        return false;
+    const auto area = c.getScreenBounds();
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        if (display.totalArea.intersects (area))
+            return true;
+    return false;
+}
+} // namespace
 
 void InfoBanner::timerCallback()
 {
@@ -54,6 +78,8 @@ void InfoBanner::paint (juce::Graphics& g)
     drawText (g, text, 6, 3, getWidth() - OverlayMetrics::truncatedPx (40.5f, scale),
               getHeight() - OverlayMetrics::truncatedPx (6.5f, scale), 15.5f * scale, false,
               juce::Justification::centredLeft, true, juce::Colours::black);
+    if (onSeen != nullptr && paintsOnScreen (*this))
+        markSeen();
 }
 
 void InfoBanner::resized()

@@ -2,6 +2,8 @@
 
 #include "editor/overlays/AbstractOverlay.h"
 
+#include <functional>
+
 // The editor's notification strip over the toolbar row: one line of text on a
 // light colour with a close symbol at its right end. It closes itself only by a
 // change message (time-out, close button, a click on a banner without action);
@@ -23,6 +25,12 @@ public:
 
     // What the editor gives a new banner before it shows it.
     void setMessage (juce::Colour newColour, const juce::String& newText, const juce::String& newAction);
+
+    // Called once, when the banner is first painted on a window on screen or
+    // closed by the user: a host may create editors it never shows, and what
+    // such a banner says must wait for one that is seen.
+    std::function<void()> onSeen;
+    void markSeen();
 
     LookAndFeelOverlaySymbol closeButtonLookAndFeel;
     juce::ToggleButton closeButton;

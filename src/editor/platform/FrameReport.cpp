@@ -23,8 +23,24 @@ void FrameReport::frameDone (juce::Component& editor, bool settled)
    #if JUCE_LINUX || JUCE_BSD
     auto* peer = editor.getPeer();
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (peer == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+    if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
         return;
+
+    auto* display = windowSystem->getDisplay();
+    auto* x11 = juce::X11Symbols::getInstance();
+    long values[2] = { (long) frames, settled ? 1L : 0L };
+
+    // An editor the host keeps off the desktop reports on the root window, so
+    // a test host can let it run its frames before it closes it.
+    if (peer == nullptr)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+        static const ::Atom hidden = x11->xInternAtom (display, hiddenPropertyName, False);
+        x11->xChangeProperty (display, x11->xDefaultRootWindow (display), hidden, XA_CARDINAL, 32, PropModeReplace,
+                              reinterpret_cast<unsigned char*> (values), 2);
+        x11->xFlush (display);
+        return;
+    }
 
     // What this frame changed is on screen before the host hears of the
     // frame, in the editor and in its other windows (bubbles, menus, dialogs).
@@ -32,10 +48,7 @@ void FrameReport::frameDone (juce::Component& editor, bool settled)
         if (auto* p = juce::ComponentPeer::getPeer (i))
             p->performAnyPendingRepaintsNow();
 
-    auto* display = windowSystem->getDisplay();
-    auto* x11 = juce::X11Symbols::getInstance();
     const auto window = (::Window) peer->getNativeHandle();
-    long values[2] = { (long) frames, settled ? 1L : 0L };
 
     juce::XWindowSystemUtilities::ScopedXLock xLock;
     static const ::Atom property = x11->xInternAtom (display, propertyName, False);

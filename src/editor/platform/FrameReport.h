@@ -22,8 +22,10 @@ public:
     // and no fade runs.
     void frameDone (juce::Component& editor, bool settled);
 
-    // The X property's name, for hosts that read it.
+    // The X property's name, for hosts that read it; an editor without a
+    // window of its own sets the second one on the root window.
     static constexpr const char* propertyName = "_VQX_EDITOR_FRAME";
+    static constexpr const char* hiddenPropertyName = "_VQX_HIDDEN_EDITOR_FRAME";
 
 private:
     unsigned long frames = 0;

@@ -515,11 +515,8 @@ bool ParamManager::writeCurrentPresetToFile (const juce::String& fileName)
     const auto number = getSlotNumber (currentSlot);
     const juce::File file (getLocalDataPath (fileName));
 
-    auto read = SettingsXml::readFile (file);
-    if (read.status == SettingsXml::ReadStatus::damaged)
-        return false;  // keep the user's file as it is
-
-    auto root = std::move (read.root);
+    // A file that does not read starts anew; writeFile keeps the old one aside.
+    auto root = SettingsXml::readFile (file).root;
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> (rootTag);
 

@@ -93,9 +93,32 @@ bool writeFile (const juce::XmlElement& root, const juce::File& target)
     if (target.getFullPathName().isEmpty() || target.isDirectory())
         return false;
 
-    // XmlElement::writeTo writes a temporary file beside the target, checks the
-    // stream's status after flushing and only then moves it over the target.
-    return root.writeTo (target, getTextFormat());
+    // One limit for writer and readers: a text the readers would refuse as too
+    // large is not written, and the file it would replace stays.
+    juce::MemoryOutputStream text;
+    root.writeTo (text, getTextFormat());
+    if (static_cast<juce::int64> (text.getDataSize()) > maxFileSize)
+    {
+        noteWriteRefused (target);
+        return false;
+    }
+
+    // A temporary file beside the target, its status checked after flushing,
+    // and only then moved over the target.
+    juce::TemporaryFile temp (target);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // A file that does not read may be the user's only copy of what it held.
+    if (readFile (target).status == ReadStatus::damaged && ! setAside (target))
+        return false;
+    return temp.overwriteTargetFileWithTemporary();
 }
 
 bool hasTag (const juce::XmlElement& element, juce::StringRef tag)

@@ -72,7 +72,8 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 // maxFileSize, empty, not UTF-8 or hold a zero byte, as no reader parses them.
 MarkupCheck checkFileBytes (const juce::MemoryBlock& bytes);
 
-// Files renamed by readFile since the last call, oldest first. Any thread.
+// Files set aside and not yet told, oldest first; their notices are taken
+// with them. Any thread.
 struct SetAsideFile
 {
     juce::File original, aside;
@@ -82,11 +83,36 @@ std::vector<SetAsideFile> takeSetAsideFiles();
 // The renaming of readFile: true when the file now lives under the new name.
 bool setAside (const juce::File& file);
 
+// What the user is to be told of the settings files: a file set aside, or a
+// write refused as its text would be too large to read again. A notice stays
+// pending until an editor has shown it on screen (a host may create and
+// destroy editors it never shows). Any thread.
+struct Notice
+{
+    enum class Kind
+    {
+        setAside,
+        writeRefused
+    };
+
+    Kind kind = Kind::setAside;
+    juce::File original;
+    juce::File aside; // for setAside
+    juce::int64 id = 0;
+};
+std::vector<Notice> pendingNotices();
+// Removes the given notices (by id) from the pending ones.
+void acknowledgeNotices (const std::vector<Notice>& shown);
+// Records a refused write; one notice per file while it is pending.
+void noteWriteRefused (const juce::File& target);
+
 // The whole document as it would be written to a file.
 juce::String toText (const juce::XmlElement& root);
 
 // Writes root to target through a temporary file. False, with target untouched,
-// when anything fails.
+// when anything fails. Whatever is written reads again: a text over
+// maxFileSize is refused (and noted for the user). A target that does not read
+// is set aside before it is replaced, as readFile sets aside one too deep.
 bool writeFile (const juce::XmlElement& root, const juce::File& target);
 
 // Tags compare ignoring case; attribute names compare exactly.

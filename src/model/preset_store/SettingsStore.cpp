@@ -113,14 +113,14 @@ bool SettingsStore::reloadLocked()
     auto result = SettingsXml::readFile (file);
 
     bool success = false;
-    if (result.status == SettingsXml::ReadStatus::missing)
+    // Nothing of a damaged file is read; the first write sets it aside (writeFile).
+    if (result.status != SettingsXml::ReadStatus::ok)
     {
         s.document = std::make_unique<juce::XmlElement> (rootTag);
         success = true;
     }
     else
     {
-        // A damaged file leaves no document, so nothing is written over it.
         s.document = std::move (result.root);
         success = s.document != nullptr && s.document->getTagName().equalsIgnoreCase (rootTag);
     }

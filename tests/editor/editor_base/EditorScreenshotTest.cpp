@@ -42,6 +42,18 @@ TEST_F (EditorScreenshotTest, EditorAndDialogAtTheThreeScales)
         EXPECT_EQ (withBanner.getPixelAt (2, e.toolbarHeight + 2), plain.getPixelAt (2, e.toolbarHeight + 2))
             << "the banner covers the toolbar row only";
 
+        // The settings notices at their longest names: the text whole, left of the close symbol.
+        struct Notice { const char* tag; juce::String text; };
+        for (const auto& n : { Notice { "kept_aside", EditorRules::keptAsideBannerText ("VQX Gravik.conf2.unreadable") },
+                               Notice { "not_saved", EditorRules::writeRefusedBannerText ("VQX Gravik.conf") } })
+        {
+            e.showInfoBanner (juce::Colours::orange, n.text, {}, 0, false);
+            EXPECT_TRUE (writePng (e.createComponentSnapshot (e.getLocalBounds()),
+                                   juce::String ("editor_notice_") + n.tag + "_" + c.tag + ".png"));
+            const auto textWidth = EmbeddedFonts::getRegularFont (15.5f * c.scale).getStringWidthFloat (n.text);
+            EXPECT_LT (6.0f + textWidth, (float) e.infoBanner->closeButton.getX()) << n.tag;
+        }
+
         e.buttonClicked (&e.settingsButton);
         ASSERT_NE (e.dialog, nullptr);
         const auto dialog = e.dialog->createComponentSnapshot (e.dialog->getLocalBounds());

@@ -60,7 +60,7 @@ TEST_F (EditorUnreadableFilesTest, AGlobalFileNestedTooDeeplyIsKeptAsideAndToldO
             }
 
             EXPECT_TRUE (globalFile().getSiblingFile ("global.conf.unreadable").existsAsFile());
-            EXPECT_EQ (bannerText (e), "Unreadable settings kept aside, defaults apply: \"global.conf\" as \"global.conf.unreadable\"");
+            EXPECT_EQ (bannerText (e), "Unreadable settings file kept aside as \"global.conf.unreadable\", defaults apply");
 
             // Closed by the user, it does not come back.
             e.changeListenerCallback (e.infoBanner.get());
@@ -84,5 +84,36 @@ TEST_F (EditorUnreadableFilesTest, TheNoticeWaitsForAnotherBanner)
 
     e.changeListenerCallback (e.infoBanner.get());
     frames (e);
-    EXPECT_TRUE (bannerText (e).contains ("\"global.conf\" as \"global.conf.unreadable\"")) << bannerText (e);
+    EXPECT_TRUE (bannerText (e).contains ("\"global.conf.unreadable\"")) << bannerText (e);
+}
+
+// A host may make an editor it never shows: what its banner says, even painted
+// into an image, waits for the next editor; closed by the user, it was seen.
+// A refused write is told the same way.
+TEST_F (EditorUnreadableFilesTest, ANoticeWaitsForAnEditorThatIsSeen)
+{
+    writeText (globalFile(), nestedDocument ("<VarneskLabs>", {}, "</VarneskLabs>", nestingTricks[1], hostileDepth));
+    auto& p = makeProcessor();
+    ASSERT_TRUE (globalFile().getSiblingFile ("global.conf.unreadable").existsAsFile());
+    const juce::String told = "Unreadable settings file kept aside as \"global.conf.unreadable\", defaults apply";
+
+    for (const bool seen : { false, true })
+    {
+        SCOPED_TRACE (seen ? "closed by the user" : "never shown");
+        auto& e = openEditor (p);
+        frames (e, 5);
+        EXPECT_EQ (bannerText (e), told);
+        e.createComponentSnapshot (e.getLocalBounds());
+        if (seen)
+            e.changeListenerCallback (e.infoBanner.get());
+        closeEditor (e);
+    }
+
+    auto& next = openEditor (p);
+    frames (next, 5);
+    EXPECT_EQ (bannerText (next), "<none>");
+
+    SettingsXml::noteWriteRefused (productSettingsFile());
+    frames (next);
+    EXPECT_EQ (bannerText (next), "Settings not saved: \"VQX Gravik.conf\" would grow too large to read");
 }

@@ -23,6 +23,7 @@ protected:
 
     static void removeFolder()
     {
+        SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
         const auto folder = getLocalDataFolder();
         if (folder.isDirectory())
             folder.deleteRecursively();
@@ -171,10 +172,12 @@ TEST_F (GlobalParamListTest, DamagedOrForeignFilesAreLeftAlone)
         EXPECT_EQ (bytesOf (globalFile()), before) << text;
     }
 
-    // An explicit save replaces the damaged file as a whole.
+    // An explicit save replaces the damaged file as a whole, once kept aside.
+    const auto damaged = bytesOf (globalFile());
     GlobalParamList list;
     ASSERT_TRUE (list.save());
     EXPECT_EQ (globalFile().loadFileAsString(), expectedDefaults (list.getParameter (GlobalParamList::id).getText()));
+    EXPECT_EQ (bytesOf (globalFile().getSiblingFile ("global.conf.unreadable")), damaged);
 }
 
 TEST_F (GlobalParamListTest, FailedSaveKeepsValuesAndFileTime)

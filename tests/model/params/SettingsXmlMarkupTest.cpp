@@ -85,6 +85,7 @@ TEST (SettingsXmlMarkup, EveryNestingTrickCountsAsTheParserNests)
 TEST (SettingsXmlMarkup, NestingThatIsNotXmlIsRefusedAtAnyDepth)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("not-xml.conf");
+    SettingsXml::takeSetAsideFiles();
     for (const auto& trick : notXmlTricks)
     {
         for (const int depth : { 1, allowedDepth, hostileDepth })

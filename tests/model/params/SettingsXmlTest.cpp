@@ -18,6 +18,7 @@ protected:
         folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                      .getNonexistentChildFile ("settings-xml", "", false);
         ASSERT_TRUE (folder.createDirectory());
+        SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
     }
 
     void TearDown() override { folder.deleteRecursively(); }
@@ -41,7 +42,7 @@ TEST_F (SettingsXmlTest, WritesHeaderCrLfAndReplacesTheTarget)
     root.createNewChildElement ("long")->setAttribute ("b", juce::String::repeatedString ("y", 100));
 
     const auto target = folder.getChildFile ("global.conf");
-    ASSERT_TRUE (target.replaceWithText ("old"));
+    ASSERT_TRUE (target.replaceWithText ("<old/>"));
     ASSERT_TRUE (SettingsXml::writeFile (root, target));
 
     const auto text = target.loadFileAsString();
@@ -133,6 +134,84 @@ TEST_F (SettingsXmlTest, OversizedAndDeeplyNestedFilesCountAsDamaged)
     const auto shallow = juce::String::repeatedString ("<a>", 100) + "<!-- <b><b><b> -->"
                        + juce::String::repeatedString ("</a>", 100);
     EXPECT_NE (SettingsXml::parseText (shallow), nullptr);
+}
+
+// One limit for writer and readers, at the bound: whatever is written reads
+// again, and a text that would not is refused with the old file kept and one
+// notice for the user however often it is tried.
+TEST_F (SettingsXmlTest, WritesNearTheSizeBoundReadBackOrAreRefused)
+{
+    const auto target = folder.getChildFile ("VQX Gravik.conf");
+    const juce::String oldText = "<VarneskLabs><presets><preset _No_=\"1000\" _Name_=\"MINE\"/></presets></VarneskLabs>";
+
+    // A document whose text is `size` bytes: the filler text is written as it is.
+    const auto documentOfSize = [] (juce::int64 size) {
+        auto root = std::make_unique<juce::XmlElement> ("VarneskLabs");
+        auto* filler = root->createNewChildElement ("filler");
+        filler->addTextElement ("x");
+        const auto base = static_cast<juce::int64> (SettingsXml::toText (*root).getNumBytesAsUTF8());
+        filler->deleteAllTextElements();
+        filler->addTextElement (juce::String::repeatedString ("x", static_cast<int> (size - base + 1)));
+        return root;
+    };
+
+    struct Case { const char* name; juce::int64 size; bool written; };
+    const Case cases[] = {
+        { "just under", SettingsXml::maxFileSize - 1, true },
+        { "at the bound", SettingsXml::maxFileSize, true },
+        { "just over", SettingsXml::maxFileSize + 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
+        ASSERT_TRUE (target.replaceWithText (oldText));
+        const auto before = bytesOf (target);
+        const auto root = documentOfSize (c.size);
+        ASSERT_EQ (static_cast<juce::int64> (SettingsXml::toText (*root).getNumBytesAsUTF8()), c.size);
+
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ (SettingsXml::writeFile (*root, target), c.written);
+
+        const auto read = SettingsXml::readFile (target);
+        ASSERT_EQ (read.status, SettingsXml::ReadStatus::ok);
+        const auto notices = SettingsXml::pendingNotices();
+        if (c.written)
+        {
+            EXPECT_EQ (target.getSize(), c.size);
+            EXPECT_TRUE (read.root->isEquivalentTo (root.get(), false));
+            EXPECT_TRUE (notices.empty());
+        }
+        else
+        {
+            EXPECT_EQ (bytesOf (target), before);
+            ASSERT_EQ (notices.size(), 1u);
+            EXPECT_EQ (notices[0].kind, SettingsXml::Notice::Kind::writeRefused);
+            EXPECT_EQ (notices[0].original, target);
+        }
+        // Nothing but the target: no temporary file is left behind.
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    }
+}
+
+// A notice stays until it is acknowledged by its id; others stay pending.
+TEST_F (SettingsXmlTest, NoticesStayPendingUntilAcknowledged)
+{
+    const auto a = folder.getChildFile ("a.conf"), b = folder.getChildFile ("b.conf");
+    ASSERT_TRUE (a.replaceWithText ("<a/>"));
+    ASSERT_TRUE (SettingsXml::setAside (a));
+    SettingsXml::noteWriteRefused (b);
+
+    auto pending = SettingsXml::pendingNotices();
+    ASSERT_EQ (pending.size(), 2u);
+    EXPECT_EQ (SettingsXml::pendingNotices().size(), 2u) << "looking takes nothing away";
+    SettingsXml::acknowledgeNotices ({ pending[0] });
+    pending = SettingsXml::pendingNotices();
+    ASSERT_EQ (pending.size(), 1u);
+    EXPECT_EQ (pending[0].kind, SettingsXml::Notice::Kind::writeRefused);
+    SettingsXml::acknowledgeNotices (pending);
+    EXPECT_TRUE (SettingsXml::pendingNotices().empty());
 }
 
 TEST_F (SettingsXmlTest, TagsCompareIgnoringCase)

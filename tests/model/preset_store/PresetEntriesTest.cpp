@@ -123,20 +123,25 @@ TEST_F (PresetEntriesTest, FindFreeUserSlotTable)
     }
 }
 
-TEST_F (PresetEntriesTest, DamagedFileIsLeftByteIdenticalAndSaveReportsFailure)
+// A deletion or a read leaves a damaged file byte-identical and reports
+// failure; a save keeps it aside as it was and writes the preset anew.
+TEST_F (PresetEntriesTest, DamagedFileIsLeftByteIdenticalUntilASaveKeepsItAside)
 {
     writeText (productSettingsFile(), "<VarneskLabs><presets><preset _No_=\"1000\" Ratio=\"2.0\"></presets>");
     const auto before = readBytes (productSettingsFile());
     m->namesChanged = false;
 
-    EXPECT_FALSE (saveSlot (14, 5.0));
-    EXPECT_FALSE (m->slots[14].stored);
-    EXPECT_FALSE (m->namesChanged);
     EXPECT_FALSE (m->markPresetDeletedInFile (productFileName, 14));
-
     m->currentSlot = 14;
     EXPECT_FALSE (m->readCurrentPresetFromFile (productFileName));
     EXPECT_TRUE (readBytes (productSettingsFile()) == before);
+
+    EXPECT_TRUE (saveSlot (14, 5.0));
+    EXPECT_TRUE (m->slots[14].stored);
+    EXPECT_TRUE (m->namesChanged);
+    EXPECT_TRUE (readBytes (productSettingsFile().getSiblingFile ("VQX Gravik.conf.unreadable")) == before);
+    EXPECT_TRUE (m->readCurrentPresetFromFile (productFileName));
+    EXPECT_EQ (m->getParameter (pRatio).getValue(), 5.0);
 }
 
 TEST_F (PresetEntriesTest, FailingWriteIsReportedAndSlotNotStored)

@@ -88,7 +88,9 @@ TEST_F (SettingsStoreTest, ChangeByAnotherProcessIsKeptByTheNextWrite)
     EXPECT_EQ (settingOf (store, "language", "lang"), "en");
 }
 
-TEST_F (SettingsStoreTest, DamagedFilesAreNeverOverwritten)
+// Read, a damaged file gives nothing and stays as it is (its first write keeps
+// it aside: DamagedSettingsFilesTest).
+TEST_F (SettingsStoreTest, DamagedFilesReadAsEmptyAndStay)
 {
     juce::String huge = "<VarneskLabs><ui_scale scale=\"1.5\"/><!--";
     huge += juce::String::repeatedString ("x", 16 * 1024 * 1024);
@@ -108,8 +110,8 @@ TEST_F (SettingsStoreTest, DamagedFilesAreNeverOverwritten)
         const auto before = readBytes (productSettingsFile());
 
         EXPECT_EQ (settingOf (store, "ui_scale", "scale"), "<missing>");
-        EXPECT_FALSE (store.setSetting ("ui_scale", "scale", "1.00"));
-        EXPECT_FALSE (store.reloadSettingsIfChanged());
+        EXPECT_TRUE (store.reloadSettingsIfChanged());
+        EXPECT_EQ (settingOf (store, "ui_scale", "scale"), "<missing>");
         EXPECT_TRUE (readBytes (productSettingsFile()) == before);
     }
 }

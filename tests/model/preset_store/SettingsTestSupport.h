@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/params/SettingsXml.h"
 #include "model/preset_store/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,8 @@ protected:
     static void reset()
     {
         SettingsStore::releaseDocument();
+        // Notices of files set aside or not written are the process's, not the test's.
+        SettingsXml::acknowledgeNotices (SettingsXml::pendingNotices());
         auto folder = localDataFolder();
         if (folder.existsAsFile())
             folder.deleteFile();

@@ -71,16 +71,21 @@ TEST_F (SnapRulerTest, EditedEntryIsHonouredOnlyWhenOverrideIsAllowed)
     EXPECT_EQ (ticksOf (ProductParameterTable::quality), (std::vector<double> { 0, 1, 2 }));
 }
 
-TEST_F (SnapRulerTest, DamagedFileGetsNoRulersWritten)
+// Nothing of a damaged file is read; the rulers go into a new file and the
+// old one is kept aside as it was.
+TEST_F (SnapRulerTest, DamagedFileIsKeptAsideWhenTheRulersAreWritten)
 {
     writeText (productSettingsFile(), "<VarneskLabs><snap");
     const auto before = readBytes (productSettingsFile());
-    EXPECT_FALSE (store.writeDefaultSnapRulers (*m));
 
-    // The default specification still applies.
+    // The default specification applies.
     store.applySnapRuler (*m, ProductParameterTable::sideHP, "40,80", true);
     EXPECT_EQ (ticksOf (0), (std::vector<double> { 40, 80, 260 }));
-    EXPECT_TRUE (readBytes (productSettingsFile()) == before);
+    EXPECT_TRUE (readBytes (productSettingsFile()) == before) << "reading writes nothing";
+
+    EXPECT_TRUE (store.writeDefaultSnapRulers (*m));
+    EXPECT_TRUE (readBytes (productSettingsFile().getSiblingFile ("VQX Gravik.conf.unreadable")) == before);
+    ASSERT_NE (parseFile (productSettingsFile()), nullptr);
 }
 
 TEST (ParameterTable, ManagerStartsAtTheDefaultSlot)
