@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -75,6 +76,27 @@ inline std::string screenshotPath (const std::string& file)
 inline std::string screenshotName (const std::string& label, double scale)
 {
     return label + "_" + host::settings::formatScale (scale);
+}
+
+// The banner that tells of a settings file kept aside, over the editor's
+// top row: its orange lifted towards white, as the editor paints it.
+inline constexpr std::uint32_t settingsBannerColour = 0xffe1aau;
+
+inline bool showsSettingsBanner (const host::screen::Pixels& editor)
+{
+    return ! editor.isEmpty() && (editor.at (2, 2) & 0xffffffu) == settingsBannerColour;
+}
+
+// "<a>" nested `levels` deep and closed, as a settings file too deep to read holds it.
+inline std::string nestedElements (int levels)
+{
+    std::string text;
+    text.reserve (7 * (size_t) levels);
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+    return text;
 }
 
 class EditorTest : public ::testing::Test

@@ -14,9 +14,6 @@ namespace host = vqx::host;
 namespace screen = vqx::host::screen;
 namespace fs = std::filesystem;
 
-// The banner's orange lifted towards white, as the editor paints it.
-constexpr std::uint32_t bannerColour = 0xffe1aau;
-
 struct EditorSize
 {
     double scale;
@@ -36,19 +33,8 @@ protected:
         for (const auto& entry : fs::directory_iterator (folder))
             if (entry.path().filename().string().find (".unreadable") != std::string::npos)
                 fs::remove (entry.path());
-        std::string text = "<VarneskLabs>";
-        for (int i = 0; i < 300; ++i)
-            text += "<a>";
-        for (int i = 0; i < 300; ++i)
-            text += "</a>";
-        text += "</VarneskLabs>";
-        std::ofstream (folder / "global.conf", std::ios::binary) << text;
+        std::ofstream (folder / "global.conf", std::ios::binary) << "<VarneskLabs>" + nestedElements (300) + "</VarneskLabs>";
         return folder;
-    }
-
-    static bool showsBanner (const screen::Pixels& editor)
-    {
-        return ! editor.isEmpty() && (editor.at (2, 2) & 0xffffffu) == bannerColour;
     }
 };
 
@@ -69,14 +55,14 @@ TEST_F (SettingsNoticeHostTest, AnEditorNeverShownLeavesTheBannerForTheNextVst3)
         ASSERT_TRUE (plugin->runHiddenEditor (10)) << "the hidden editor ran no frames";
         ASSERT_TRUE (plugin->openEditor());
         ASSERT_TRUE (plugin->waitUntilEditorIsStill());
-        EXPECT_TRUE (showsBanner (plugin->captureEditor()));
+        EXPECT_TRUE (showsSettingsBanner (plugin->captureEditor()));
         EXPECT_TRUE (screenshot (*plugin, screenshotName (vst3.label, size.scale)));
 
         // Seen once, it does not come back.
         plugin->closeEditor();
         ASSERT_TRUE (plugin->openEditor());
         ASSERT_TRUE (plugin->waitUntilEditorIsStill());
-        EXPECT_FALSE (showsBanner (plugin->captureEditor()));
+        EXPECT_FALSE (showsSettingsBanner (plugin->captureEditor()));
         plugin->closeEditor();
     }
 }
@@ -91,7 +77,7 @@ TEST_F (SettingsNoticeHostTest, TheStandaloneShowsTheBanner)
         auto app = startStandalone (size.scale, homeName);
         ASSERT_NE (app, nullptr);
         EXPECT_TRUE (fs::exists (folder / "global.conf.unreadable"));
-        EXPECT_TRUE (showsBanner (screen::capture (app->getEditorBounds (size.width, size.height))));
+        EXPECT_TRUE (showsSettingsBanner (screen::capture (app->getEditorBounds (size.width, size.height))));
         EXPECT_TRUE (screenshot (*app, size.scale));
         EXPECT_EQ (app->stop(), 0) << app->getLog();
     }

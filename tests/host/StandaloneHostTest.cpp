@@ -296,37 +296,17 @@ TEST_F (StandaloneTest, AStoredStateWithTextBesideElementsSavesAgain)
 TEST_F (StandaloneTest, ItsOwnSettingsFileNestedTooDeeplyIsKeptAside)
 {
     const std::string homeName = "deep-settings";
-    std::string deep = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"audioSetup\">";
-    for (int i = 0; i < 200000; ++i)
-        deep += "<a>";
-    for (int i = 0; i < 200000; ++i)
-        deep += "</a>";
-    deep += "</VALUE></PROPERTIES>\n";
+    const std::string deep = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"audioSetup\">"
+                             + nestedElements (200000) + "</VALUE></PROPERTIES>\n";
     std::filesystem::create_directories (home() + "/" + homeName + "/.config");
     std::ofstream (settingsFile (homeName), std::ios::binary) << deep;
-
-    // The banner's colour: the unreadable-settings orange, lightened.
-    const auto bannerPixels = [] (const screen::Pixels& image) {
-        int n = 0;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                const auto p = image.at (x, y);
-                n += std::abs ((int) ((p >> 16) & 0xff) - 255) < 8 && std::abs ((int) ((p >> 8) & 0xff) - 225) < 8
-                             && std::abs ((int) (p & 0xff) - 170) < 8
-                         ? 1
-                         : 0;
-            }
-        return n;
-    };
-    const auto bannerRow = [&] (const host::StandaloneProcess& app) {
-        const auto editor = app.getEditorBounds (editorWidth, editorHeight);
-        return screen::capture ({ editor.x, editor.y, editor.width, 28 });
+    const auto showsBanner = [] (const host::StandaloneProcess& app) {
+        return showsSettingsBanner (screen::capture (app.getEditorBounds (editorWidth, editorHeight)));
     };
 
     auto app = startStandalone (1.0, homeName);
     ASSERT_NE (app, nullptr);
-    EXPECT_GT (bannerPixels (bannerRow (*app)), editorWidth * 28 / 2) << "no banner";
+    EXPECT_TRUE (showsBanner (*app));
     EXPECT_TRUE (screenshot (*app, 1.0));
     ASSERT_TRUE (app->sendSignal (SIGTERM));
     EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
@@ -337,7 +317,7 @@ TEST_F (StandaloneTest, ItsOwnSettingsFileNestedTooDeeplyIsKeptAside)
 
     auto again = startStandalone (1.0, homeName);
     ASSERT_NE (again, nullptr);
-    EXPECT_EQ (bannerPixels (bannerRow (*again)), 0) << "told once";
+    EXPECT_FALSE (showsBanner (*again)) << "told once";
     EXPECT_EQ (again->stop(), 0) << again->getLog();
 }
 
