@@ -10,6 +10,7 @@ PACKAGES=(
     fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev x11-utils gdb iproute2 util-linux
     python3  # the editor benchmark's report
     libjack-jackd2-dev jackd2
+    zlib1g-dev libpng-dev  # checksums of the package import, the artwork's partial decode
 )
 
 install_missing_packages() {
