@@ -105,13 +105,11 @@ struct PngReader
 
 juce::Image decodeTopLeft (const void* pngData, size_t pngSize, int columns, int rows)
 {
-    static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-    const auto* bytes = static_cast<const juce::uint8*> (pngData);
-    if (bytes == nullptr || pngSize < 8 || std::memcmp (bytes, signature, 8) != 0 || columns <= 0 || rows <= 0)
+    if (pngData == nullptr || columns <= 0 || rows <= 0)
         return {};
 
     PngReader reader;
-    PngSource source { bytes, pngSize, 0 };
+    PngSource source { static_cast<const juce::uint8*> (pngData), pngSize, 0 };
     if (reader.info == nullptr || ! readInfo (reader.png, reader.info, source))
         return {};
 

@@ -163,7 +163,9 @@ TEST_F (LocalDataFixture, EndRecordsAndDirectoriesAreReadWhereTheyLie)
         EXPECT_EQ (manager.importPackage (package), c.result);
         EXPECT_FALSE (LocalDataManager::stagingFolder().exists());
         if (c.result == Result::imported)
-            EXPECT_EQ (snapshot (folder).at ("global.conf"), "<global/>");
+        {
+            EXPECT_EQ (snapshot (folder)["global.conf"], "<global/>");
+        }
     }
 
     // The directory and everything after it up to the end record is held whole, within its cap.
@@ -179,8 +181,8 @@ TEST_F (LocalDataFixture, EndRecordsAndDirectoriesAreReadWhereTheyLie)
 
 // A package is refused or read without ever holding more than the caps, however
 // large the file is and wherever its records point. Heap taken from the system
-// stays in the heap here (no mapped blocks, no trimming), so the heap's size
-// after the import is its largest during it.
+// stays in the heap during the import (no mapped blocks, no trimming), so the
+// heap's size after it is its largest during it.
 TEST_F (LocalDataFixture, LargePackagesAreReadWithoutHoldingThem)
 {
     if (! vqx::rt::isAvailable())
@@ -222,6 +224,7 @@ TEST_F (LocalDataFixture, LargePackagesAreReadWithoutHoldingThem)
         SCOPED_TRACE (c.name);
         writeSparse (package, c.gap, c.archive);
         auto manager = makeManager();
+        malloc_trim (0);  // what an earlier case left free at the heap's top goes back
         const auto before = mallinfo2().arena;
         EXPECT_EQ (manager.importPackage (package), c.result);
         const auto grown = mallinfo2().arena - before;
