@@ -61,7 +61,7 @@ struct CentralDirectory
     enum class Reading
     {
         archive,
-        noArchive,  // no end record, a directory past the file's end, a file larger than any package
+        noArchive,  // no end record, a directory starting past the file's end, a file larger than any package
         refused     // an archive that breaks a rule or a cap
     };
 
@@ -140,8 +140,8 @@ CentralDirectory readCentralDirectory (juce::InputStream& in, const LocalDataLim
     // ZIP64 marks these fields and keeps the real ones elsewhere; no package needs it.
     if (count == 0xffff || size == 0xffffffff || directory.start == 0xffffffff)
         return verdict (Reading::refused);
-    // The library reads such a file as one without entries.
-    if (directory.start + size > fileSize)
+    // The library reads a file whose directory starts past its end as one without entries.
+    if (directory.start >= fileSize)
         return verdict (Reading::noArchive);
     // The library holds everything from the directory to the end record.
     if (directory.start + size > endPosition || endPosition - directory.start > limits.maxDirectoryBytes

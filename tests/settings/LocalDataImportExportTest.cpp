@@ -203,17 +203,17 @@ TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
               patchByte (f, 30 + 11, '(');  // the first byte after the local header and its name
               return f;
           }, "Opening file failed" },
+        { "directory reaching past the end of the file", [&]
+          {
+              const auto f = makeZip (zipAt ("18.zip"), { { "global.conf", "<global/>" } });
+              patchEndField (f, 12, 0x10000u);
+              return f;
+          }, "Opening file failed" },
         // Such a file is no archive: the library reads it without entries.
         { "directory past the end of the file", [&]
           {
               const auto f = makeZip (zipAt ("17.zip"), { { "global.conf", "<global/>" } });
               patchEndField (f, 16, 0x7ffffff0u);
-              return f;
-          }, "Invalid local data package" },
-        { "directory running past the end of the file", [&]
-          {
-              const auto f = makeZip (zipAt ("18.zip"), { { "global.conf", "<global/>" } });
-              patchEndField (f, 12, 0x10000u);
               return f;
           }, "Invalid local data package" },
         { "settings only in a sub-folder", [&] { return makeZip (zipAt ("8.zip"), { { "sub/global.conf", "g" } }); }, "Invalid local data package" },

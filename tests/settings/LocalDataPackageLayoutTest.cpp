@@ -42,6 +42,14 @@ void put32 (std::string& s, size_t at, juce::uint32 v)
 
 size_t endOf (const std::string& zip) { return zip.size() - 22; }
 
+// Both entry counts of the end record set to count.
+std::string withCount (std::string zip, juce::uint32 count)
+{
+    for (const size_t field : { size_t { 8 }, size_t { 10 } })
+        put16 (zip, endOf (zip) + field, count);
+    return zip;
+}
+
 // An end record of an empty archive whose directory would lie at the file's start.
 std::string emptyEndRecord (juce::uint32 commentLength = 0)
 {
@@ -127,20 +135,8 @@ TEST_F (LocalDataFixture, EndRecordsAndDirectoriesAreReadWhereTheyLie)
               put32 (zip, endOf (zip) + 12, get32 (zip, endOf (zip) + 12) + 4);
               return zip;
           }, Result::unreadable },
-        { "a count above the records", [&]
-          {
-              auto zip = one;
-              for (const size_t field : { size_t { 8 }, size_t { 10 } })
-                  put16 (zip, endOf (zip) + field, 2);
-              return zip;
-          }, Result::unreadable },
-        { "a count below the records", [&]
-          {
-              auto zip = two;
-              for (const size_t field : { size_t { 8 }, size_t { 10 } })
-                  put16 (zip, endOf (zip) + field, 1);
-              return zip;
-          }, Result::unreadable },
+        { "a count above the records", [&] { return withCount (one, 2); }, Result::unreadable },
+        { "a count below the records", [&] { return withCount (two, 1); }, Result::unreadable },
         { "ZIP64 markers", [&]
           {
               auto zip = one;
