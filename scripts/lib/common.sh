@@ -11,6 +11,7 @@ PACKAGES=(
     python3  # the editor benchmark's report
     libjack-jackd2-dev jackd2
     libexpat1-dev  # the reader of outside XML
+    zlib1g-dev libpng-dev  # checksums of the package import, the artwork's partial decode
 )
 
 install_missing_packages() {

@@ -1,5 +1,9 @@
 #include "product_editor/ProductImages.h"
 
+#include <png.h>
+
+#include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -26,123 +30,47 @@ juce::Image decodeWhole (const void* pngData, int pngSize)
     return juce::ImageFileFormat::loadFrom (pngData, (size_t) juce::jmax (0, pngSize));
 }
 
-juce::uint32 bigEndian32 (const juce::uint8* p)
+struct PngSource
 {
-    return ((juce::uint32) p[0] << 24) | ((juce::uint32) p[1] << 16) | ((juce::uint32) p[2] << 8) | (juce::uint32) p[3];
+    const juce::uint8* data;
+    size_t size, position;
+};
+
+void readFromMemory (png_structp png, png_bytep destination, png_size_t length)
+{
+    auto& source = *static_cast<PngSource*> (png_get_io_ptr (png));
+    if (length > source.size - source.position)
+        png_error (png, "data cut short");
+    std::memcpy (destination, source.data + source.position, length);
+    source.position += length;
 }
 
-int paeth (int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs (p - a), pb = std::abs (p - b), pc = std::abs (p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
-}
+[[noreturn]] void failDecode (png_structp png, png_const_charp) { png_longjmp (png, 1); }
+void ignoreWarning (png_structp, png_const_charp) {}
 
-// Undoes one row's filter over its first `count` bytes; prior holds the row
-// above, already undone over the same bytes.
-bool unfilterRow (int filter, juce::uint8* row, const juce::uint8* prior, int count, int bytesPerPixel)
+// libpng reports errors by a jump back to here; no object with a destructor is made
+// between the jump and its target.
+bool readInfo (png_structp png, png_infop info, PngSource& source)
 {
-    for (int i = 0; i < count; ++i)
-    {
-        const int left = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
-        const int up = prior[i];
-        const int upLeft = i >= bytesPerPixel ? prior[i - bytesPerPixel] : 0;
-        int predictor = 0;
-        switch (filter)
-        {
-            case 0: predictor = 0; break;
-            case 1: predictor = left; break;
-            case 2: predictor = up; break;
-            case 3: predictor = (left + up) / 2; break;
-            case 4: predictor = paeth (left, up, upLeft); break;
-            default: return false;
-        }
-        row[i] = (juce::uint8) (row[i] + predictor);
-    }
+    if (setjmp (png_jmpbuf (png)) != 0)
+        return false;
+    png_set_read_fn (png, &source, readFromMemory);
+    png_read_info (png, info);
     return true;
 }
-} // namespace
 
-juce::Image decodeTopLeft (const void* pngData, size_t pngSize, int columns, int rows)
+bool readRows (png_structp png, png_bytep row, int rows, const juce::Image::BitmapData& out, int columns, bool hasAlpha)
 {
-    static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-    const auto* bytes = static_cast<const juce::uint8*> (pngData);
-    if (bytes == nullptr || pngSize < 8 || std::memcmp (bytes, signature, 8) != 0 || columns <= 0 || rows <= 0)
-        return {};
+    if (setjmp (png_jmpbuf (png)) != 0)
+        return false;
 
-    int width = 0, height = 0, colourType = -1;
-    juce::MemoryBlock idat;
-    for (size_t pos = 8; pos + 12 <= pngSize;)
-    {
-        const auto length = (size_t) bigEndian32 (bytes + pos);
-        const auto* type = bytes + pos + 4;
-        const auto* body = bytes + pos + 8;
-        if (length > pngSize - pos - 12)
-            return {};
-        if (std::memcmp (type, "IHDR", 4) == 0)
-        {
-            if (length < 13)
-                return {};
-            width = (int) bigEndian32 (body);
-            height = (int) bigEndian32 (body + 4);
-            colourType = body[9];
-            // 8 bits, RGB or RGBA, standard compression and filters, no interlace.
-            if (body[8] != 8 || (colourType != 2 && colourType != 6) || body[10] != 0 || body[11] != 0 || body[12] != 0)
-                return {};
-        }
-        else if (std::memcmp (type, "tRNS", 4) == 0 || std::memcmp (type, "PLTE", 4) == 0)
-        {
-            return {}; // the library's decoder would turn these into alpha
-        }
-        else if (std::memcmp (type, "IDAT", 4) == 0)
-        {
-            idat.append (body, length);
-        }
-        else if (std::memcmp (type, "IEND", 4) == 0)
-        {
-            break;
-        }
-        pos += length + 12;
-    }
-    if (width <= 0 || height <= 0 || idat.isEmpty())
-        return {};
-
-    columns = juce::jmin (columns, width);
-    rows = juce::jmin (rows, height);
-    const int bytesPerPixel = colourType == 6 ? 4 : 3;
-    const size_t rowBytes = 1 + (size_t) width * (size_t) bytesPerPixel;
-    const int usedBytes = columns * bytesPerPixel;
-
-    juce::GZIPDecompressorInputStream inflater (new juce::MemoryInputStream (idat, false), true,
-                                                juce::GZIPDecompressorInputStream::zlibFormat);
-    std::vector<juce::uint8> current (rowBytes), prior (rowBytes, 0);
-
-    // As the library's decoder makes it: premultiplied ARGB when the PNG has
-    // alpha, else RGB; cleared first only with alpha.
-    const bool hasAlpha = colourType == 6;
-    juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, columns, rows, hasAlpha);
-    image.getProperties()->set ("originalImageHadAlpha", image.hasAlphaChannel());
-    if (image.hasAlphaChannel() != hasAlpha)
-        return {};
-    const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
-
+    // Converted as the library's decoder converts its rows.
     for (int y = 0; y < rows; ++y)
     {
-        for (size_t got = 0; got < rowBytes;)
-        {
-            const int n = inflater.read (current.data() + got, (int) (rowBytes - got));
-            if (n <= 0)
-                return {};
-            got += (size_t) n;
-        }
-        if (! unfilterRow (current[0], current.data() + 1, prior.data() + 1, usedBytes, bytesPerPixel))
-            return {};
-
-        const auto* src = current.data() + 1;
+        png_read_row (png, row, nullptr);
+        const auto* src = row;
         auto* dest = out.getLinePointer (y);
-        for (int x = 0; x < columns; ++x, src += bytesPerPixel, dest += out.pixelStride)
+        for (int x = 0; x < columns; ++x, src += hasAlpha ? 4 : 3, dest += out.pixelStride)
         {
             if (hasAlpha)
             {
@@ -154,8 +82,63 @@ juce::Image decodeTopLeft (const void* pngData, size_t pngSize, int columns, int
                 reinterpret_cast<juce::PixelRGB*> (dest)->setARGB (0, src[0], src[1], src[2]);
             }
         }
-        std::swap (current, prior);
     }
+    return true;
+}
+
+struct PngReader
+{
+    PngReader()
+    {
+        png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, failDecode, ignoreWarning);
+        if (png != nullptr)
+            info = png_create_info_struct (png);
+    }
+    ~PngReader() { png_destroy_read_struct (&png, info != nullptr ? &info : nullptr, nullptr); }
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (PngReader)
+};
+} // namespace
+
+juce::Image decodeTopLeft (const void* pngData, size_t pngSize, int columns, int rows)
+{
+    if (pngData == nullptr || columns <= 0 || rows <= 0)
+        return {};
+
+    PngReader reader;
+    PngSource source { static_cast<const juce::uint8*> (pngData), pngSize, 0 };
+    if (reader.info == nullptr || ! readInfo (reader.png, reader.info, source))
+        return {};
+
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR (reader.png, reader.info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
+    // 8 bits, RGB or RGBA, rows in order: the library's decoder changes nothing
+    // else in these. Transparency chunks it would turn into alpha.
+    if (bitDepth != 8 || (colourType != PNG_COLOR_TYPE_RGB && colourType != PNG_COLOR_TYPE_RGB_ALPHA)
+        || interlace != PNG_INTERLACE_NONE || png_get_valid (reader.png, reader.info, PNG_INFO_tRNS) != 0
+        || width == 0 || height == 0)
+        return {};
+
+    columns = juce::jmin (columns, (int) juce::jmin (width, (png_uint_32) std::numeric_limits<int>::max()));
+    rows = juce::jmin (rows, (int) juce::jmin (height, (png_uint_32) std::numeric_limits<int>::max()));
+
+    // As the library's decoder makes it: premultiplied ARGB when the PNG has
+    // alpha, else RGB; cleared first only with alpha.
+    const bool hasAlpha = colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+    juce::Image image (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, columns, rows, hasAlpha);
+    image.getProperties()->set ("originalImageHadAlpha", image.hasAlphaChannel());
+    if (image.hasAlphaChannel() != hasAlpha)
+        return {};
+    const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
+
+    // Only the rows asked for are read; the rest of the data is never inflated.
+    std::vector<png_byte> row (png_get_rowbytes (reader.png, reader.info));
+    if (! readRows (reader.png, row.data(), rows, out, columns, hasAlpha))
+        return {};
     return image;
 }
 

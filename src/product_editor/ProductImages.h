@@ -18,13 +18,14 @@ juce::Image fromMemory (const void* pngData, int pngSize);
 
 // An image holding at least the top-left side x side pixels of the PNG (all of
 // it where the PNG is smaller), exactly as the whole decoded image has them.
-// Only those rows and columns are decoded, so a painter that draws a small
-// corner of a large texture does not pay for all of it.
+// Only those rows are decoded, so a painter that draws a small corner of a
+// large texture does not pay for all of it.
 juce::Image topLeftFromMemory (const void* pngData, int pngSize, int side);
 
-// The top-left columns x rows of an 8-bit RGB or RGBA, non-interlaced PNG,
-// pixel for pixel as the library's PNG decoder gives them; an invalid image
-// for any other PNG or damaged data. Exposed for tests.
+// The top-left columns x rows of an 8-bit RGB or RGBA, non-interlaced PNG
+// without a transparency chunk, pixel for pixel as the library's PNG decoder
+// gives them; an invalid image for any other PNG or damaged data within those
+// rows. Exposed for tests.
 juce::Image decodeTopLeft (const void* pngData, size_t pngSize, int columns, int rows);
 
 struct Store;

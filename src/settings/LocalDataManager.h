@@ -17,11 +17,13 @@ struct LocalDataServices
     AccountDirectory* accounts = nullptr;
 };
 
-// An archive beyond these is refused before anything is written.
+// An archive beyond these is refused before anything is written. A file larger than
+// a package within them can be is no package, and is refused before it is read.
 struct LocalDataLimits
 {
     int maxEntries = 10000;
-    juce::int64 maxBytes = juce::int64 (256) * 1024 * 1024;  // declared, and written
+    juce::int64 maxBytes = juce::int64 (256) * 1024 * 1024;          // declared, and written
+    juce::int64 maxDirectoryBytes = juce::int64 (16) * 1024 * 1024;  // held in memory whole
 };
 
 // Export, import, deletion, display and write check of the maker's local data folder

@@ -3,10 +3,8 @@
 #include "model/params/RegularFileInputStream.h"
 #include "settings/FileOperations.h"
 
-#include <array>
-#include <limits>
-#include <optional>
 #include <vector>
+#include <zlib.h>
 
 namespace
 {
@@ -56,9 +54,20 @@ struct DeclaredEntry
     juce::int64 compressedSize = 0, uncompressedSize = 0, headerOffset = 0;
 };
 
+// Where the archive's parts lie and what its central directory declares, read
+// before the library sees the file.
 struct CentralDirectory
 {
+    enum class Reading
+    {
+        archive,
+        noArchive,  // no end record, a directory starting past the file's end, a file larger than any package
+        refused     // an archive that breaks a rule or a cap
+    };
+
+    Reading reading = Reading::refused;
     juce::int64 start = 0;
+    juce::int64 archiveEnd = 0;  // just past the end record; its comment follows
     std::vector<DeclaredEntry> entries;
 };
 
@@ -70,51 +79,89 @@ bool readAt (juce::InputStream& in, juce::int64 position, void* destination, int
     return in.setPosition (position) && in.read (destination, bytes) == bytes;
 }
 
-// The archive's central directory: an end record (its comment reaching the end of the
-// file exactly), then as many well-formed records as it counts, all before the end
-// record. No end record gives no entries, as the library reads such a file; a
-// directory that breaks any of this gives nothing.
-std::optional<CentralDirectory> readCentralDirectory (juce::InputStream& in)
+constexpr int endRecordSize = 22;
+constexpr int longestComment = 0xffff;
+
+// Content, a directory and local headers that repeat its names, the end record and
+// its longest comment: no package within the caps is larger.
+juce::int64 largestPackage (const LocalDataLimits& limits)
 {
-    constexpr int endRecordSize = 22;
+    return limits.maxBytes + 2 * limits.maxDirectoryBytes + endRecordSize + longestComment;
+}
+
+// The archive's central directory: an end record whose comment reaches the end of
+// the file exactly, then as many well-formed records as it counts, filling the
+// directory and all before the end record. Only the file's tail and the directory,
+// within its cap, are read.
+CentralDirectory readCentralDirectory (juce::InputStream& in, const LocalDataLimits& limits)
+{
+    using Reading = CentralDirectory::Reading;
+    const auto verdict = [] (Reading reading)
+    {
+        CentralDirectory nothing;
+        nothing.reading = reading;
+        return nothing;
+    };
+
+    CentralDirectory directory;
     const auto fileSize = in.getTotalLength();
-    const auto tailSize = static_cast<int> (juce::jmin (fileSize, static_cast<juce::int64> (endRecordSize + 0xffff)));
+    if (fileSize > largestPackage (limits))
+        return verdict (Reading::noArchive);
+
+    const auto tailSize = static_cast<int> (juce::jmin (fileSize, static_cast<juce::int64> (endRecordSize + longestComment)));
     if (tailSize < endRecordSize)
-        return CentralDirectory {};
+        return verdict (Reading::noArchive);
 
     juce::HeapBlock<char> tail (static_cast<size_t> (tailSize));
     if (! readAt (in, fileSize - tailSize, tail, tailSize))
-        return std::nullopt;
+        return verdict (Reading::refused);
 
+    // A signature without a fitting comment length is a damaged end record; none at
+    // all, a file that is no archive.
     const char* end = nullptr;
+    bool signatureSeen = false;
     for (int i = tailSize - endRecordSize; i >= 0 && end == nullptr; --i)
-        if (littleEndian32 (tail + i) == 0x06054b50 && i + endRecordSize + littleEndian16 (tail + i + 20) == tailSize)
+    {
+        if (littleEndian32 (tail + i) != 0x06054b50)
+            continue;
+        signatureSeen = true;
+        if (i + endRecordSize + littleEndian16 (tail + i + 20) == tailSize)
             end = tail + i;
+    }
     if (end == nullptr)
-        return CentralDirectory {};
+        return verdict (signatureSeen ? Reading::refused : Reading::noArchive);
 
     const auto endPosition = fileSize - tailSize + (end - tail.get());
-    const int count = littleEndian16 (end + 10);
+    const auto count = littleEndian16 (end + 10);
     const auto size = static_cast<juce::int64> (littleEndian32 (end + 12));
-    CentralDirectory directory;
     directory.start = static_cast<juce::int64> (littleEndian32 (end + 16));
-    if (directory.start + size > endPosition || size > std::numeric_limits<int>::max())
-        return std::nullopt;
+    directory.archiveEnd = endPosition + endRecordSize;
+
+    // ZIP64 marks these fields and keeps the real ones elsewhere; no package needs it.
+    if (count == 0xffff || size == 0xffffffff || directory.start == 0xffffffff)
+        return verdict (Reading::refused);
+    // The library reads a file whose directory starts past its end as one without entries.
+    if (directory.start >= fileSize)
+        return verdict (Reading::noArchive);
+    // The library holds everything from the directory to the end record.
+    if (directory.start + size > endPosition || endPosition - directory.start > limits.maxDirectoryBytes
+        || count > limits.maxEntries)
+        return verdict (Reading::refused);
 
     juce::HeapBlock<char> records (static_cast<size_t> (size) + 1);
     if (size > 0 && ! readAt (in, directory.start, records, static_cast<int> (size)))
-        return std::nullopt;
+        return verdict (Reading::refused);
 
     juce::int64 pos = 0;
     for (int i = 0; i < count; ++i)
     {
         const char* r = records + pos;
         if (pos + 46 > size || littleEndian32 (r) != 0x02014b50)
-            return std::nullopt;
+            return verdict (Reading::refused);
         const int nameLength = littleEndian16 (r + 28);
         const auto next = pos + 46 + nameLength + littleEndian16 (r + 30) + littleEndian16 (r + 32);
         if (next > size)
-            return std::nullopt;
+            return verdict (Reading::refused);
 
         DeclaredEntry entry;
         entry.name = juce::String::fromUTF8 (r + 46, nameLength);
@@ -125,6 +172,11 @@ std::optional<CentralDirectory> readCentralDirectory (juce::InputStream& in)
         directory.entries.push_back (entry);
         pos = next;
     }
+    // Records the count leaves out would be skipped unseen.
+    if (pos != size)
+        return verdict (Reading::refused);
+
+    directory.reading = Reading::archive;
     return directory;
 }
 
@@ -138,35 +190,6 @@ bool entryDataInPlace (juce::InputStream& in, const DeclaredEntry& entry, juce::
     const auto dataStart = entry.headerOffset + 30 + littleEndian16 (header + 26) + littleEndian16 (header + 28);
     return dataStart + entry.compressedSize <= directoryStart;
 }
-
-// CRC-32 as zip uses it (reflected, polynomial 0xEDB88320).
-class Crc32
-{
-public:
-    void update (const void* data, size_t size) noexcept
-    {
-        static const auto table = [] {
-            std::array<juce::uint32, 256> t {};
-            for (juce::uint32 n = 0; n < 256; ++n)
-            {
-                auto c = n;
-                for (int k = 0; k < 8; ++k)
-                    c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-                t[n] = c;
-            }
-            return t;
-        }();
-
-        const auto* p = static_cast<const juce::uint8*> (data);
-        for (size_t i = 0; i < size; ++i)
-            state = table[(state ^ p[i]) & 0xff] ^ (state >> 8);
-    }
-
-    juce::uint32 value() const noexcept { return state ^ 0xffffffffu; }
-
-private:
-    juce::uint32 state = 0xffffffffu;
-};
 
 // Every regular file below folder, hidden ones included, in listing order; links,
 // pipes and devices are skipped (the archive writer would block on a pipe).
@@ -193,15 +216,21 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
     if (! source.openedOk())
         return true;
 
-    juce::ZipFile zip (source);
+    using Reading = CentralDirectory::Reading;
+    const auto directory = readCentralDirectory (source, limits);
+    if (directory.reading != Reading::archive)
+        return directory.reading == Reading::noArchive;
+
+    // The library searches for the end record itself and reads from the directory to
+    // the end of what it is given: it sees the file up to the end record that was
+    // checked, never a record hidden in the comment.
+    juce::SubregionStream archive (&source, 0, directory.archiveEnd, false);
+    juce::ZipFile zip (archive);
     const int count = zip.getNumEntries();
-    if (count > limits.maxEntries)
-        return false;
 
     // The library reads the directory laxly: an entry it cannot find reads as empty.
     // Both readings must agree, and every entry's header and data must be in place.
-    const auto directory = readCentralDirectory (source);
-    if (! directory.has_value() || static_cast<int> (directory->entries.size()) != count)
+    if (static_cast<int> (directory.entries.size()) != count)
         return false;
 
     // Every entry is checked before the first byte is written.
@@ -209,9 +238,9 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
     for (int i = 0; i < count; ++i)
     {
         const auto* entry = zip.getEntry (i);
-        const auto& own = directory->entries[static_cast<size_t> (i)];
+        const auto& own = directory.entries[static_cast<size_t> (i)];
         if (entry == nullptr || ! isPlainEntry (*entry, staging) || entry->filename != own.name
-            || entry->uncompressedSize != own.uncompressedSize || ! entryDataInPlace (source, own, directory->start))
+            || entry->uncompressedSize != own.uncompressedSize || ! entryDataInPlace (source, own, directory.start))
             return false;
         declared += entry->uncompressedSize;
         if (declared > limits.maxBytes)
@@ -226,7 +255,7 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
     for (int i = 0; i < count; ++i)
     {
         const auto* entry = zip.getEntry (i);
-        const auto& own = directory->entries[static_cast<size_t> (i)];
+        const auto& own = directory.entries[static_cast<size_t> (i)];
         const auto target = staging.getChildFile (entry->filename);
 
         if (entry->filename.endsWithChar ('/'))
@@ -245,7 +274,7 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
             return false;
 
         juce::int64 entryBytes = 0;
-        Crc32 crc;
+        auto crc = ::crc32 (0, nullptr, 0);
         for (;;)
         {
             const int got = in->read (chunk, 65536);
@@ -258,10 +287,10 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
             if (written > limits.maxBytes || entryBytes > own.uncompressedSize
                 || ! out->write (chunk, static_cast<size_t> (got)))
                 return false;
-            crc.update (chunk, static_cast<size_t> (got));
+            crc = ::crc32 (crc, reinterpret_cast<const Bytef*> (chunk.get()), static_cast<uInt> (got));
         }
 
-        if (source.readFailed() || entryBytes != own.uncompressedSize || crc.value() != own.crc)
+        if (source.readFailed() || entryBytes != own.uncompressedSize || crc != own.crc)
             return false;
 
         out->flush();

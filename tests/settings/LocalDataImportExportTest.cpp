@@ -43,6 +43,20 @@ void declareSize (const juce::File& zipFile, juce::uint32 size)
     patchCentralField (zipFile, 24, [size] (juce::uint32) { return size; });
 }
 
+// Rewrites a four-byte field of the end record (12: directory size, 16: where the
+// directory lies); the archive has no comment, so the record is its last 22 bytes.
+void patchEndField (const juce::File& zipFile, size_t field, juce::uint32 value)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (zipFile.loadFileAsData (data));
+    ASSERT_GE (data.getSize(), 22u);
+    auto* record = static_cast<juce::uint8*> (data.getData()) + data.getSize() - 22;
+    ASSERT_EQ (juce::ByteOrder::littleEndianInt (record), 0x06054b50u);
+    for (size_t b = 0; b < 4; ++b)
+        record[field + b] = static_cast<juce::uint8> (value >> (8 * b));
+    ASSERT_TRUE (zipFile.replaceWithData (data.getData(), data.getSize()));
+}
+
 // Replaces one byte of the archive, counted from its start.
 void patchByte (const juce::File& zipFile, size_t offset, char value)
 {
@@ -189,6 +203,19 @@ TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
               patchByte (f, 30 + 11, '(');  // the first byte after the local header and its name
               return f;
           }, "Opening file failed" },
+        { "directory reaching past the end of the file", [&]
+          {
+              const auto f = makeZip (zipAt ("18.zip"), { { "global.conf", "<global/>" } });
+              patchEndField (f, 12, 0x10000u);
+              return f;
+          }, "Opening file failed" },
+        // Such a file is no archive: the library reads it without entries.
+        { "directory past the end of the file", [&]
+          {
+              const auto f = makeZip (zipAt ("17.zip"), { { "global.conf", "<global/>" } });
+              patchEndField (f, 16, 0x7ffffff0u);
+              return f;
+          }, "Invalid local data package" },
         { "settings only in a sub-folder", [&] { return makeZip (zipAt ("8.zip"), { { "sub/global.conf", "g" } }); }, "Invalid local data package" },
         { "settings as a folder", [&] { return makeZip (zipAt ("9.zip"), { { "global.conf/", "" }, { "global.conf/x", "x" } }); }, "Invalid local data package" },
         { "not a zip", [&] { const auto f = zipAt ("10.zip"); writeFile (f, "plain text"); return f; }, "Invalid local data package" },
