@@ -1,4 +1,5 @@
 #include "model/processor_base/DataInterface.h"
+#include "support/RenderingAudioThread.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ public:
     juce::var getDataValue (int id) override
     {
         ++reads;
+        if (vqx::test::RenderingAudioThread::isCurrentThread())
+            servedOnAudioThread = true;
         if (id < 0 || id >= numValues || id == 5)
             return {};
         return id * 10.0;
@@ -40,6 +43,7 @@ public:
 
     juce::CriticalSection lock;
     std::atomic<int> reads { 0 };
+    std::atomic<bool> servedOnAudioThread { false };
     int lastSetId = -1;
     juce::var lastSetValue;
 };
@@ -49,44 +53,6 @@ void requestIds (DataInterface& values, std::initializer_list<int> ids)
     for (int id : ids)
         values.requestValue (id);
 }
-
-// Stands in for the host's audio thread: holds the callback lock for a long
-// block and, when asked to, runs the housekeeping after every 1 ms chunk.
-class FakeAudioThread
-{
-public:
-    FakeAudioThread (Values& v, bool housekeeping) : values (v), runHousekeeping (housekeeping)
-    {
-        thread = std::thread ([this] {
-            const juce::ScopedLock lock (values.lock);
-            holding = true;
-            while (! stop)
-            {
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                if (runHousekeeping)
-                    values.serveWaitingReader();
-            }
-        });
-        while (! holding)
-            std::this_thread::yield();
-    }
-
-    ~FakeAudioThread() { finish(); }
-
-    void finish()
-    {
-        stop = true;
-        if (thread.joinable())
-            thread.join();
-    }
-
-private:
-    Values& values;
-    const bool runHousekeeping;
-    std::atomic<bool> stop { false };
-    std::atomic<bool> holding { false };
-    std::thread thread;
-};
 
 void expectServed (const Values& values, std::initializer_list<int> ids)
 {
@@ -117,13 +83,16 @@ TEST (DataInterfaceReader, ServesItselfWhenTheLockIsFree)
 TEST (DataInterfaceReader, AudioThreadServesWhileItHoldsTheLock)
 {
     Values values;
-    requestIds (values, { 0, 3, 4 });
+    vqx::test::RenderingAudioThread audio (values.lock, [&] { values.serveWaitingReader(); });
 
-    FakeAudioThread audio (values, true);
-    // The fake audio thread never releases the lock while running, so the
-    // reader can only return with values when the audio thread served them.
-    values.serveRequestsAsReader();
-    expectServed (values, { 0, 3, 4 });
+    EXPECT_TRUE (audio.answersARound ([&] {
+        values.clearServedBits();
+        values.servedOnAudioThread = false;
+        requestIds (values, { 0, 3, 4 });
+        values.serveRequestsAsReader();
+        expectServed (values, { 0, 3, 4 });
+        return values.servedOnAudioThread.load();
+    }));
     EXPECT_FALSE (values.readerIsWaiting());
 }
 
@@ -163,14 +132,10 @@ TEST (DataInterfaceReader, LateSignalsOfAnEarlierRoundAreNotTakenAsAnAnswer)
 
     // The lock is busy and nobody serves: the reader must fall back to the
     // blocking lock instead of returning at once without values.
-    FakeAudioThread silent (values, false);
-    std::thread stopper ([&] {
-        std::this_thread::sleep_for (std::chrono::milliseconds (30));
-        silent.finish();
-    });
+    vqx::test::RenderingAudioThread silent (values.lock);
     values.serveRequestsAsReader();
-    stopper.join();
     expectServed (values, { 3 });
+    EXPECT_FALSE (values.servedOnAudioThread.load());
 }
 
 TEST (DataInterfaceServer, VoidValuesAndUnknownIdsAreNeverStored)

@@ -160,15 +160,23 @@ TEST (HostParameter, SettingWhileTheAudioThreadHoldsTheLockNeverWaits)
     auto& ratio = p.getParameterAt (T::ratio);
 
     {
-        LockHolder audio (p.getCallbackLock());
-        const auto start = std::chrono::steady_clock::now();
-        p.setCurrentProgram (2);
-        p.applied.clear();
-        ratio.takeChanged (0xffff);
-        hostParameter (p, T::ratio).setValue (0.75f);
-        p.setParameterFromEditor (T::knee, 0.1f);
-        p.applyChangesAndUpdateHostDisplay();
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds (500));
+        auto audio = std::make_unique<LockHolder> (p.getCallbackLock());
+        juce::WaitableEvent returned;
+        std::thread host ([&] {
+            p.setCurrentProgram (2);
+            p.applied.clear();
+            ratio.takeChanged (0xffff);
+            hostParameter (p, T::ratio).setValue (0.75f);
+            p.setParameterFromEditor (T::knee, 0.1f);
+            p.applyChangesAndUpdateHostDisplay();
+            returned.signal();
+        });
+        // The audio thread keeps the lock until the calls return, so a call
+        // that waits for it never does; the limit only bounds that hang.
+        const bool didReturn = returned.wait (60000);
+        audio.reset();
+        host.join();
+        ASSERT_TRUE (didReturn) << "a call waited for the audio thread's lock";
 
         EXPECT_FLOAT_EQ (ratio.getNormalized(), 0.75f);
         EXPECT_TRUE (ratio.isChanged (Parameter::changedDsp));

@@ -304,31 +304,20 @@ TEST (ProcessorBaseBlocks, TheAudioThreadServesAWaitingEditorAfterItsChunk)
 {
     TestProcessor p;
     p.prepare (44100.0, 512);
-    for (int id = 0; id < 5; ++id)
-        p.requestValue (id);
+    vqx::test::RenderingAudioThread audio (p.getCallbackLock(), [&] { p.processBlockHousekeeping (32); });
 
-    std::atomic<bool> stop { false }, rendering { false };
-    std::thread audio ([&] {
-        // One long block: the lock stays with the audio thread throughout.
-        const juce::ScopedLock lock (p.getCallbackLock());
-        rendering = true;
-        while (! stop)
+    EXPECT_TRUE (audio.answersARound ([&] {
+        p.clearServedBits();
+        p.servedOnAudioThread = false;
+        for (int id = 0; id < 5; ++id)
+            p.requestValue (id);
+        p.serveRequestsAsReader();
+        for (int id = 0; id < 5; ++id)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            p.processBlockHousekeeping (32);
+            EXPECT_TRUE (p.isUpdated (id)) << id;
+            EXPECT_DOUBLE_EQ (static_cast<double> (p.getValue (id)), id * 1.5) << id;
         }
-    });
-    while (! rendering)
-        std::this_thread::yield();
-
-    p.serveRequestsAsReader();
-    stop = true;
-    audio.join();
-
-    for (int id = 0; id < 5; ++id)
-    {
-        EXPECT_TRUE (p.isUpdated (id)) << id;
-        EXPECT_DOUBLE_EQ (static_cast<double> (p.getValue (id)), id * 1.5) << id;
-    }
-    EXPECT_FALSE (p.isUpdated (5));
+        EXPECT_FALSE (p.isUpdated (5));
+        return p.servedOnAudioThread.load();
+    }));
 }

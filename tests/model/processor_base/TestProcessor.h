@@ -3,7 +3,9 @@
 #include "model/params/ParamManager.h"
 #include "model/params/ProductParameterTable.h"
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
+#include "support/RenderingAudioThread.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +50,8 @@ public:
 
     juce::var getDataValue (int id) override
     {
+        if (vqx::test::RenderingAudioThread::isCurrentThread())
+            servedOnAudioThread = true;
         return id >= 0 && id < 9 ? juce::var (id * 1.5) : juce::var();
     }
 
@@ -89,5 +93,6 @@ public:
     std::array<int, 16> sliceSizes {};
     size_t numSlices = 0;
     bool lastBypassed = false;
+    std::atomic<bool> servedOnAudioThread { false };
 };
 } // namespace vqx::basetest
