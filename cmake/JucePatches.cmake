@@ -6,36 +6,46 @@
 set(VQX_JUCE_PATCH_DIR "${CMAKE_CURRENT_LIST_DIR}/juce-patches")
 find_program(VQX_PATCH_PROGRAM patch)
 
-# Writes the library's file `original` (relative to its modules folder) to
-# `patched` with the patches named after it applied in that order.
-function(vqx_patched_copy original patched)
+# Writes `source` to `work` with the patches named after it (files in
+# cmake/juce-patches/) applied in that order; stops configuring, naming the
+# first that does not apply. Needs no project, so a script can call it.
+function(vqx_apply_library_patches source work)
     if(NOT VQX_PATCH_PROGRAM)
         message(FATAL_ERROR "The program 'patch' (Debian package patch) is needed to apply the library patches.")
     endif()
-    get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-    set(source "${juce_modules}/${original}")
-    set(work "${CMAKE_BINARY_DIR}/CMakeFiles/juce_patches/${original}")
 
     # The library's files have CRLF line ends, which file(READ) gives as LF:
     # the patches are made against that text and the copies keep it.
     file(READ "${source}" text)
     file(WRITE "${work}" "${text}")
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
 
     foreach(patch_name IN LISTS ARGN)
-        set(patch_file "${VQX_JUCE_PATCH_DIR}/${patch_name}")
-        set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}")
         # No fuzz: a hunk whose context changed is an error, not a guess.
         execute_process(
             COMMAND "${VQX_PATCH_PROGRAM}" --batch --forward --fuzz=0 --no-backup-if-mismatch
-                    --reject-file=- --silent "${work}" "${patch_file}"
+                    --reject-file=- --silent "${work}" "${VQX_JUCE_PATCH_DIR}/${patch_name}"
             RESULT_VARIABLE result
             OUTPUT_VARIABLE output
             ERROR_VARIABLE output)
         if(NOT result EQUAL 0)
-            message(FATAL_ERROR "The library patch ${patch_file} no longer applies to ${source}:\n${output}"
-                "Update the patch for this version of the library.")
+            message(FATAL_ERROR "The library patch ${VQX_JUCE_PATCH_DIR}/${patch_name} no longer applies to "
+                "${source}:\n${output}Update the patch for this version of the library.")
         endif()
+    endforeach()
+endfunction()
+
+# Writes the library's file `original` (relative to its modules folder) to
+# `patched` with the patches named after it applied in that order.
+function(vqx_patched_copy original patched)
+    get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    set(source "${juce_modules}/${original}")
+    set(work "${CMAKE_BINARY_DIR}/CMakeFiles/juce_patches/${original}")
+    vqx_apply_library_patches("${source}" "${work}" ${ARGN})
+
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+    foreach(patch_name IN LISTS ARGN)
+        set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+            "${VQX_JUCE_PATCH_DIR}/${patch_name}")
     endforeach()
 
     # Unchanged copies keep their time, so configuring again rebuilds nothing.
