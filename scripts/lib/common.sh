@@ -5,6 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 PACKAGES=(
     g++ cmake ninja-build pkg-config ccache
+    patch  # the library patches, applied at configure time
     juce-modules-source libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth twm xfonts-base xfonts-75dpi imagemagick lilv-utils liblilv-dev lv2-dev sox locales
     fonts-open-sans fonts-font-awesome libcurl4-openssl-dev libxtst-dev x11-utils gdb iproute2 util-linux

@@ -47,6 +47,24 @@ protected:
         }
         return n;
     }
+
+    // A drag on a knob in the default velocity mode hides the pointer, and
+    // the editor puts it back on the knob once it reads the release. Until
+    // then that move is still to come: on a loaded machine the editor read
+    // the release after the test had moved on to the next button, took the
+    // pointer back to the knob, and the click landed there. Waits for the
+    // pointer to leave where the drag let go of it (editor position), then
+    // for one more frame, whose report follows the editor's last move.
+    static bool waitForDragEnd (host::HostedPlugin& plugin, int releaseX, int releaseY)
+    {
+        const auto editor = plugin.getEditorScreenBounds();
+        const bool returned = host::Session::pumpUntil ([&] {
+            int x = 0, y = 0;
+            screen::getPointerPosition (x, y);
+            return x != editor.x + releaseX || y != editor.y + releaseY;
+        });
+        return returned && plugin.waitForEditorFrames (1);
+    }
 };
 
 TEST_P (ProductEditorHost, OpensAtItsFixedSizeForEachStoredScale)
@@ -84,6 +102,7 @@ TEST_P (ProductEditorHost, KnobDragAndButtonClicksReachTheHost)
 
         auto input = plugin->editorInput();
         input.drag (c.knobX, c.knobY, c.knobX, c.knobY - 80);
+        ASSERT_TRUE (waitForDragEnd (*plugin, c.knobX, c.knobY - 80)) << "the pointer did not come back to the knob";
         EXPECT_TRUE (waitForParameter (*plugin, "Thresh.", [threshold] (float v) { return v > threshold + 0.02f; }))
             << "threshold stays at " << parameter (*plugin, "Thresh.");
 
