@@ -77,6 +77,6 @@ void keepAsideIfUnreadable (const juce::File& file)
         return;
     if (read.status == SettingsXml::ReadStatus::ok && libraryReadsSafely (*read.root))
         return;
-    SettingsXml::setAside (file);
+    SettingsXml::setAside (file, read.identity);
 }
 } // namespace StandaloneSettingsFile
