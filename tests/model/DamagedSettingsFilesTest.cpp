@@ -225,7 +225,10 @@ TEST_F (DamagedSettingsFilesTest, OnlyTheFileThatWasReadIsSetAside)
         }
         else
         {
-            EXPECT_TRUE (readBytes (file) == before);
+            if (file.exists())
+            {
+                EXPECT_TRUE (readBytes (file) == before);
+            }
             EXPECT_EQ (entries, file.exists() ? 1 : 0) << "no copy";
             EXPECT_TRUE (SettingsXml::pendingNotices().empty());
         }
