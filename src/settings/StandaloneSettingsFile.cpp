@@ -69,14 +69,31 @@ bool libraryReadsSafely (const juce::XmlElement& root)
 
 namespace StandaloneSettingsFile
 {
-void keepAsideIfUnreadable (const juce::File& file)
+bool keepAsideIfUnreadable (const juce::File& file)
 {
     // A file nested too deeply is kept aside by the reader itself.
     const auto read = SettingsXml::readFile (file);
     if (read.status == SettingsXml::ReadStatus::missing)
-        return;
+    {
+        // Nothing there, or a folder, which the library passes over.
+        if (read.identity.kind != FileIdentity::Kind::other)
+            return true;
+        return SettingsXml::setAside (file, read.identity);
+    }
     if (read.status == SettingsXml::ReadStatus::ok && libraryReadsSafely (*read.root))
+        return true;
+    return SettingsXml::setAside (file, read.identity);
+}
+
+void prepare (juce::ApplicationProperties& properties)
+{
+    auto options = properties.getStorageParameters();
+    if (keepAsideIfUnreadable (options.getDefaultFile()))
         return;
-    SettingsXml::setAside (file);
+
+    // No folder can exist inside /dev/null: the library finds no file there.
+    options.folderName = "/dev/null";
+    options.doNotSave = true;
+    properties.setStorageParameters (options);
 }
 } // namespace StandaloneSettingsFile

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 // The Standalone's own settings file ("~/.config/VQX Gravik.settings": its
 // audio set-up and the plug-in's state) is read by the library's properties
@@ -10,9 +10,18 @@
 // file that would crash one of these steps, or that the library would not
 // read and then write over, is renamed as an unreadable settings file is
 // (SettingsXml::setAside, told once by the editor's banner), and the
-// Standalone starts with its defaults. Message thread, before the library
+// Standalone starts with its defaults. So is a named pipe, a device or a link
+// to one in the file's place: the library would open it and wait on a pipe
+// for good, or read a device without end. Message thread, before the library
 // opens the file.
 namespace StandaloneSettingsFile
 {
-void keepAsideIfUnreadable (const juce::File& file);
+// False when such a file could not be renamed and stays: the library must
+// then not open the path.
+bool keepAsideIfUnreadable (const juce::File& file);
+
+// keepAsideIfUnreadable on the file the properties name. When the library
+// must not open it, the properties are set to open no file and save none:
+// the Standalone runs on its defaults and leaves the file as it is.
+void prepare (juce::ApplicationProperties& properties);
 } // namespace StandaloneSettingsFile

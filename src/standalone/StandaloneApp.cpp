@@ -43,7 +43,7 @@ public:
         // the message loop and then quits as a close would.
         quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
         // The library opens its settings file with the window.
-        StandaloneSettingsFile::keepAsideIfUnreadable (appProperties.getStorageParameters().getDefaultFile());
+        StandaloneSettingsFile::prepare (appProperties);
         juce::StandaloneFilterApp::initialise (commandLine);
     }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -319,6 +320,41 @@ TEST_F (StandaloneTest, ItsOwnSettingsFileNestedTooDeeplyIsKeptAside)
     ASSERT_NE (again, nullptr);
     EXPECT_FALSE (showsBanner (*again)) << "told once";
     EXPECT_EQ (again->stop(), 0) << again->getLog();
+}
+
+// A named pipe in the place of its own settings file, or a link to one, hung
+// the Standalone at its start: the library opened it and waited for a writer,
+// no window showed and SIGTERM was not acted on. It is renamed aside as an
+// unreadable file is: the window shows with the banner, SIGTERM ends the
+// Standalone cleanly, and a new settings file holds its state.
+TEST_F (StandaloneTest, ItsOwnSettingsFileAsAPipeIsKeptAside)
+{
+    for (const bool viaLink : { false, true })
+    {
+        SCOPED_TRACE (viaLink ? "a link to a named pipe" : "a named pipe");
+        const std::string homeName = viaLink ? "settings-link-to-pipe" : "settings-pipe";
+        const auto path = settingsFile (homeName);
+        std::filesystem::create_directories (home() + "/" + homeName + "/.config");
+        const auto pipe = viaLink ? home() + "/" + homeName + "/a-pipe" : path;
+        ASSERT_EQ (::mkfifo (pipe.c_str(), 0600), 0);
+        if (viaLink)
+        {
+            ASSERT_EQ (::symlink (pipe.c_str(), path.c_str()), 0);
+        }
+
+        auto app = startStandalone (1.0, homeName);
+        ASSERT_NE (app, nullptr);
+        EXPECT_TRUE (showsSettingsBanner (screen::capture (app->getEditorBounds (editorWidth, editorHeight))));
+        ASSERT_TRUE (app->sendSignal (SIGTERM));
+        EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+
+        struct stat aside {}, now {};
+        ASSERT_EQ (::lstat ((path + ".unreadable").c_str(), &aside), 0) << "set aside";
+        EXPECT_TRUE (viaLink ? S_ISLNK (aside.st_mode) : S_ISFIFO (aside.st_mode));
+        ASSERT_EQ (::lstat (path.c_str(), &now), 0);
+        ASSERT_TRUE (S_ISREG (now.st_mode));
+        EXPECT_NE (readFile (path).find ("\"filterState\""), std::string::npos) << "a new file holds the plug-in's state";
+    }
 }
 
 // The Standalone reaches JACK through libjack opened at run time: none of the

@@ -8,7 +8,13 @@
 #include "model/preset_store/SettingsSections.h"
 #include "model/preset_store/SettingsTestSupport.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace vqx::test;
 using namespace vqx::producttest;
@@ -169,4 +175,174 @@ TEST_F (DamagedSettingsFilesTest, AFileThatWouldGrowPastTheBoundIsNotRewritten)
     ASSERT_EQ (notices.size(), 1u);
     EXPECT_EQ (notices[0].kind, SettingsXml::Notice::Kind::writeRefused);
     EXPECT_EQ (notices[0].original, productSettingsFile());
+}
+
+// Set aside is only the file a read found damaged: one written since in its
+// place (another instance's new file, replaced or rewritten in place) or gone
+// stays as it is, and no copy of it appears.
+TEST_F (DamagedSettingsFilesTest, OnlyTheFileThatWasReadIsSetAside)
+{
+    struct Change
+    {
+        const char* what;
+        std::function<void (const juce::File&)> change;
+        bool setAside;
+    };
+    const Change changes[] = {
+        { "unchanged", [] (const juce::File&) {}, true },
+        { "replaced by a new file", [] (const juce::File& f) { writeBytes (f, bytes ("<VarneskLabs/>")); }, false },
+        { "rewritten in place",
+          [] (const juce::File& f) {
+              juce::FileOutputStream out (f);
+              ASSERT_TRUE (out.openedOk());
+              out.writeText ("</x>", false, false, nullptr);
+          },
+          false },
+        { "removed", [] (const juce::File& f) { ASSERT_TRUE (f.deleteFile()); }, false },
+    };
+
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE (c.what);
+        reset();
+        const auto file = globalFile();
+        writeBytes (file, bytes ("<VarneskLabs><a>"));
+        const auto read = SettingsXml::readFile (file);
+        ASSERT_EQ (read.status, SettingsXml::ReadStatus::damaged);
+        c.change (file);
+        const auto before = readBytes (file);
+
+        EXPECT_EQ (SettingsXml::setAside (file, read.identity), c.setAside);
+
+        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+        const auto entries = localDataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+        if (c.setAside)
+        {
+            EXPECT_FALSE (file.exists());
+            EXPECT_TRUE (readBytes (aside) == bytes ("<VarneskLabs><a>"));
+            EXPECT_EQ (entries, 1);
+            EXPECT_EQ (SettingsXml::pendingNotices().size(), 1u);
+        }
+        else
+        {
+            if (file.exists())
+            {
+                EXPECT_TRUE (readBytes (file) == before);
+            }
+            EXPECT_EQ (entries, file.exists() ? 1 : 0) << "no copy";
+            EXPECT_TRUE (SettingsXml::pendingNotices().empty());
+        }
+    }
+}
+
+namespace
+{
+// Process B's side of the interleaving below: the first time setAside has
+// chosen a free name it says so on one pipe and waits for a byte on another.
+struct PauseAtFirstName
+{
+    static inline int pausedFd = -1, resumeFd = -1;
+    static inline bool done = false;
+
+    static void hook (const juce::File&)
+    {
+        if (std::exchange (done, true))
+            return;
+        char c = 'p';
+        if (::write (pausedFd, &c, 1) == 1)
+            (void) ::read (resumeFd, &c, 1);
+    }
+};
+
+struct Interleaving
+{
+    const char* what;
+    std::string damaged;
+    bool aWrites;  // A writes its own file; otherwise it only reads (and sets aside one too deep)
+};
+} // namespace
+
+// Two processes start on the same damaged file. B has chosen the free name
+// ".unreadable" and waits there while A sets the file aside (and writes its
+// own): before, B's rename then replaced A's copy, and the user's bytes were
+// gone. Now they stay in the one copy, B sets nothing else aside (A's new
+// file least of all) and B's file is written over A's.
+TEST_F (DamagedSettingsFilesTest, TwoProcessesSettingTheSameFileAsideKeepTheUsersBytes)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 300) + juce::String::repeatedString ("</a>", 300);
+    const Interleaving cases[] = {
+        { "malformed, A writes", "<VarneskLabs><mouseSensitivity>150", true },
+        { "nested too deeply, A writes", "<VarneskLabs>" + deep.toStdString() + "</VarneskLabs>", true },
+        { "nested too deeply, A reads", "<VarneskLabs>" + deep.toStdString() + "</VarneskLabs>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reset();
+        const auto file = globalFile();
+        writeBytes (file, bytes (c.damaged));
+
+        int paused[2], resume[2];
+        ASSERT_EQ (::pipe2 (paused, O_CLOEXEC), 0);
+        ASSERT_EQ (::pipe2 (resume, O_CLOEXEC), 0);
+        const pid_t b = ::fork();
+        ASSERT_GE (b, 0);
+        if (b == 0)
+        {
+            PauseAtFirstName::pausedFd = paused[1];
+            PauseAtFirstName::resumeFd = resume[0];
+            SettingsXml::beforeSetAsideTakesName = PauseAtFirstName::hook;
+            juce::XmlElement root ("VarneskLabs");
+            root.setAttribute ("by", "B");
+            ::_exit (SettingsXml::writeFile (root, file) ? 0 : 1);
+        }
+        ::close (paused[1]);
+        ::close (resume[0]);
+
+        // B at its chosen name (the limit only bounds a hang; B's end closes the pipe).
+        pollfd p { paused[0], POLLIN, 0 };
+        char byte = 0;
+        const bool bPaused = ::poll (&p, 1, 120000) == 1 && ::read (paused[0], &byte, 1) == 1;
+        EXPECT_TRUE (bPaused) << "B did not reach its choice of a name";
+        if (bPaused)
+        {
+            if (c.aWrites)
+            {
+                juce::XmlElement root ("VarneskLabs");
+                root.setAttribute ("by", "A");
+                EXPECT_TRUE (SettingsXml::writeFile (root, file));
+            }
+            else
+            {
+                EXPECT_EQ (SettingsXml::readFile (file).status, SettingsXml::ReadStatus::missing);
+            }
+        }
+        else
+        {
+            ::kill (b, SIGKILL);
+        }
+        EXPECT_EQ (::write (resume[1], "r", 1), 1);
+        int status = -1;
+        EXPECT_EQ (::waitpid (b, &status, 0), b);
+        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "B's write failed";
+        ::close (paused[0]);
+        ::close (resume[1]);
+
+        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+        EXPECT_TRUE (readBytes (aside) == bytes (c.damaged)) << "the user's bytes";
+        juce::StringArray names;
+        for (const auto& f : localDataFolder().findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (f.getFileName());
+        names.sort (false);
+        EXPECT_EQ (names.joinIntoString ("|"), "global.conf|global.conf.unreadable");
+
+        const auto read = SettingsXml::readFile (file);
+        ASSERT_EQ (read.status, SettingsXml::ReadStatus::ok);
+        EXPECT_EQ (read.root->getStringAttribute ("by"), "B");
+
+        const auto notices = SettingsXml::pendingNotices();
+        ASSERT_EQ (notices.size(), 1u) << "A tells its user";
+        EXPECT_EQ (notices[0].aside, aside);
+    }
 }

@@ -3,8 +3,11 @@
 #include "model/params/SettingsXml.h"
 #include "model/preset_store/SettingsTestSupport.h"
 #include "settings/StandaloneSettingsFile.h"
+#include "support/NotRegularFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <climits>
 
 using namespace vqx::test;
 
@@ -107,4 +110,90 @@ TEST_F (StandaloneSettingsFileTest, WhatTheLibraryCannotReadAndWriteBackIsKeptAs
         EXPECT_EQ (again.getIntValue ("windowX"), 12);
         EXPECT_EQ (again.getValue ("lastStateFile"), juce::String (c.what) == "a path with markup characters" ? "/home/u/a<b>.state" : "");
     }
+}
+
+namespace
+{
+// The type of what stands at a path, links not followed.
+mode_t typeAt (const juce::File& f)
+{
+    struct stat info {};
+    return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+// A folder deep enough that a file's path there is as long as a path may be
+// but for a few bytes: the name with ".unreadable" is too long to take.
+juce::File folderAtThePathLimit()
+{
+    const auto fileName = juce::String ("/VQX Gravik.settings");
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("deep");
+    const int wanted = PATH_MAX - 8 - fileName.length(); // the file's path: PATH_MAX - 8 bytes
+    while (folder.getFullPathName().length() < wanted)
+    {
+        const int length = juce::jmin (200, wanted - folder.getFullPathName().length() - 1);
+        folder = folder.getChildFile (juce::String::repeatedString ("d", length));
+    }
+    return folder;
+}
+} // namespace
+
+// A named pipe in the file's place (or a link to one) hung the Standalone at
+// its start: the library opened it and waited for a writer. It, and a link to
+// a device, is renamed as an unreadable file is, and the library starts empty
+// and saves a file of its own; a folder, which the library passes over, stays.
+// Where the renaming fails (here a path too long for ".unreadable"), the thing
+// stays as it is and the library is given no file: it neither waits on the
+// pipe nor writes over it.
+TEST_F (StandaloneSettingsFileTest, WhatIsNoRegularFileIsKeptAsideOrNeverOpened)
+{
+    const juce::ScopedJuceInitialiser_GUI messageManager; // the library's properties file runs a timer
+    const auto deepFolder = folderAtThePathLimit();
+    for (const bool pathTooLong : { false, true })
+    {
+        auto options = standaloneSettingsOptions();
+        if (pathTooLong)
+            options.folderName = deepFolder.getFullPathName();
+        const auto file = options.getDefaultFile();
+
+        for (const auto kind : allNotRegular)
+        {
+            SCOPED_TRACE (juce::String (describe (kind)) + (pathTooLong ? ", path too long" : ""));
+            reset();
+            plantNotRegular (kind, file);
+            const auto typeBefore = typeAt (file);
+            const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+            const bool renamed = kind != NotRegular::folder && ! pathTooLong;
+
+            juce::ApplicationProperties properties;
+            properties.setStorageParameters (options);
+            {
+                const PipeReleaser releaser ({ file, aside });
+                StandaloneSettingsFile::prepare (properties);
+                auto* settings = properties.getUserSettings();
+                EXPECT_FALSE (releaser.fired()) << "the library waited on the pipe";
+                ASSERT_NE (settings, nullptr);
+                EXPECT_EQ (settings->getAllProperties().size(), 0);
+                settings->setValue ("windowX", 12);
+                EXPECT_EQ (settings->save(), renamed);
+            }
+
+            const auto setAside = SettingsXml::takeSetAsideFiles();
+            EXPECT_EQ (typeAt (aside), renamed ? typeBefore : 0);
+            EXPECT_EQ (setAside.size(), renamed ? 1u : 0u);
+            if (renamed)
+            {
+                EXPECT_EQ (juce::PropertiesFile (options).getIntValue ("windowX"), 12);
+                EXPECT_EQ (typeAt (file), S_IFREG);
+            }
+            else
+            {
+                EXPECT_EQ (typeAt (file), typeBefore) << "left as it was";
+            }
+            aside.deleteFile();
+            std::error_code ec;
+            std::filesystem::remove_all (file.getFullPathName().toStdString(), ec);
+            linkedPipe (file).deleteFile();
+        }
+    }
+    juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("deep").deleteRecursively();
 }

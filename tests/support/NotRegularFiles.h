@@ -22,33 +22,45 @@ namespace vqx::test
 enum class NotRegular
 {
     pipe,
+    linkToPipe,
     folder,
     linkToDevice
 };
 
-inline constexpr NotRegular allNotRegular[] = { NotRegular::pipe, NotRegular::folder, NotRegular::linkToDevice };
+inline constexpr NotRegular allNotRegular[] = { NotRegular::pipe, NotRegular::linkToPipe, NotRegular::folder,
+                                                NotRegular::linkToDevice };
 
 inline const char* describe (NotRegular kind)
 {
     switch (kind)
     {
         case NotRegular::pipe: return "named pipe";
+        case NotRegular::linkToPipe: return "link to a named pipe";
         case NotRegular::folder: return "folder";
         case NotRegular::linkToDevice: return "link to /dev/zero";
     }
     return "?";
 }
 
+// The pipe a linkToPipe at file leads to: "<name>.fifo" beside it.
+inline juce::File linkedPipe (const juce::File& file) { return file.getSiblingFile (file.getFileName() + ".fifo"); }
+
 // Replaces whatever is at file (a folder with its content too) with one of them.
 inline void plantNotRegular (NotRegular kind, const juce::File& file)
 {
     const auto path = file.getFullPathName().toStdString();
+    const auto pipePath = linkedPipe (file).getFullPathName().toStdString();
     std::error_code ec;
     std::filesystem::remove_all (path, ec);
+    std::filesystem::remove_all (pipePath, ec);
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
     switch (kind)
     {
         case NotRegular::pipe: ASSERT_EQ (::mkfifo (path.c_str(), 0600), 0); break;
+        case NotRegular::linkToPipe:
+            ASSERT_EQ (::mkfifo (pipePath.c_str(), 0600), 0);
+            ASSERT_EQ (::symlink (pipePath.c_str(), path.c_str()), 0);
+            break;
         case NotRegular::folder: ASSERT_TRUE (file.createDirectory().wasOk()); break;
         case NotRegular::linkToDevice: ASSERT_EQ (::symlink ("/dev/zero", path.c_str()), 0); break;
     }

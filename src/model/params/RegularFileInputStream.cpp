@@ -5,6 +5,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace
+{
+FileIdentity identityOf (const struct stat& info)
+{
+    FileIdentity id;
+    id.kind = S_ISREG (info.st_mode)   ? FileIdentity::Kind::regular
+            : S_ISDIR (info.st_mode) ? FileIdentity::Kind::folder
+                                     : FileIdentity::Kind::other;
+    id.device = static_cast<juce::uint64> (info.st_dev);
+    id.inode = static_cast<juce::uint64> (info.st_ino);
+    id.size = static_cast<juce::int64> (info.st_size);
+    id.modifiedNs = static_cast<juce::int64> (info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return id;
+}
+} // namespace
+
+FileIdentity FileIdentity::of (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    struct stat info {};
+    if (path.isEmpty() || ::stat (path.toRawUTF8(), &info) != 0)
+        return {};
+    return identityOf (info);
+}
+
+bool FileIdentity::operator== (const FileIdentity& other) const noexcept
+{
+    return kind == other.kind && device == other.device && inode == other.inode && size == other.size
+        && modifiedNs == other.modifiedNs;
+}
+
 RegularFileInputStream::RegularFileInputStream (const juce::File& file)
 {
     const auto path = file.getFullPathName();
@@ -26,7 +57,9 @@ RegularFileInputStream::RegularFileInputStream (const juce::File& file)
     }
 
     struct stat info {};
-    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    if (::fstat (fd, &info) == 0)
+        identity = identityOf (info);
+    if (identity.kind != FileIdentity::Kind::regular)
     {
         ::close (fd);
         return;
@@ -88,6 +121,7 @@ RegularFileInputStream::Contents RegularFileInputStream::readWhole (const juce::
 {
     Contents result;
     RegularFileInputStream in (file);
+    result.identity = in.getIdentity();
     if (in.isMissing())
         return result;
 

@@ -2,6 +2,31 @@
 
 #include <juce_core/juce_core.h>
 
+// What a path led to: the file system's identity of the file (device and inode),
+// its kind, and its size and modification time when it was looked at. A file
+// replaced under the same name (a save through a temporary file) has another
+// identity; one rewritten in place, most likely another size or time.
+struct FileIdentity
+{
+    enum class Kind
+    {
+        none,     // nothing was found (or it could not be looked at)
+        regular,
+        folder,
+        other     // a pipe, a device or a socket
+    };
+
+    Kind kind = Kind::none;
+    juce::uint64 device = 0, inode = 0;
+    juce::int64 size = 0, modifiedNs = 0;
+
+    // What the path leads to now, links followed.
+    static FileIdentity of (const juce::File& file);
+
+    bool operator== (const FileIdentity& other) const noexcept;
+    bool operator!= (const FileIdentity& other) const noexcept { return ! operator== (other); }
+};
+
 // Reads a file only when it is a regular file. The file is opened without blocking
 // (opening a named pipe for reading blocks until a writer comes) and the open
 // descriptor is checked, so nothing swapped in between a check and the open is read.
@@ -21,6 +46,9 @@ public:
     bool openedOk() const noexcept { return descriptor >= 0; }
     // A read that the system refused (an I/O error), not the file's end.
     bool readFailed() const noexcept { return failed; }
+    // What was opened, taken from the open descriptor (also when it was no
+    // regular file and the stream does not read it); kind none when nothing opened.
+    const FileIdentity& getIdentity() const noexcept { return identity; }
 
     juce::int64 getTotalLength() override;  // the size when it was opened
     bool isExhausted() override;
@@ -40,6 +68,7 @@ public:
     {
         Outcome outcome = Outcome::missing;
         juce::MemoryBlock bytes;  // the whole file; only when the outcome is ok
+        FileIdentity identity;    // of the file the bytes came from (see getIdentity)
     };
 
     // The whole file when it holds at most maxBytes.
@@ -52,6 +81,7 @@ private:
     bool endReached = false;  // the last read found no data
     juce::int64 length = 0;
     juce::int64 position = 0;
+    FileIdentity identity;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RegularFileInputStream)
 };

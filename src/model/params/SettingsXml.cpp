@@ -55,6 +55,7 @@ ReadResult readFile (const juce::File& file)
 
     // A pipe, a folder or a device in the file's place is no file of ours.
     const auto contents = RegularFileInputStream::readWhole (file, maxFileSize);
+    result.identity = contents.identity;
     if (contents.outcome == RegularFileInputStream::Outcome::missing)
         return result;
 
@@ -66,7 +67,7 @@ ReadResult readFile (const juce::File& file)
     result.root = std::move (parsed.root);
     if (result.root != nullptr)
         result.status = ReadStatus::ok;
-    else if (parsed.check == MarkupCheck::tooDeep && setAside (file))
+    else if (parsed.check == MarkupCheck::tooDeep && setAside (file, result.identity))
         result.status = ReadStatus::missing;
     return result;
 }
@@ -116,8 +117,16 @@ bool writeFile (const juce::XmlElement& root, const juce::File& target)
     }
 
     // A file that does not read may be the user's only copy of what it held.
-    if (readFile (target).status == ReadStatus::damaged && ! setAside (target))
-        return false;
+    // When another process has set it aside first and put a file of its own
+    // there, that file decides.
+    for (int look = 0;; ++look)
+    {
+        const auto existing = readFile (target);
+        if (existing.status != ReadStatus::damaged || setAside (target, existing.identity))
+            break;
+        if (look == 1)
+            return false;
+    }
     return temp.overwriteTargetFileWithTemporary();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/params/RegularFileInputStream.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -56,6 +58,7 @@ struct ReadResult
 {
     ReadStatus status = ReadStatus::missing;
     std::unique_ptr<juce::XmlElement> root; // set only when status is ok
+    FileIdentity identity;                  // what was read, for setAside (kind none: nothing was there)
 };
 
 // A file whose markup is tooDeep is beyond what any of the product's readers
@@ -80,8 +83,16 @@ struct SetAsideFile
 };
 std::vector<SetAsideFile> takeSetAsideFiles();
 
-// The renaming of readFile: true when the file now lives under the new name.
-bool setAside (const juce::File& file);
+// The renaming of readFile: true when the file that was read (the identity a
+// read gave) now lives under the new name and no longer under its own. Several
+// processes may set the same file aside at once: the renaming never replaces
+// a file, a name taken meanwhile is passed for the next free one, and a file
+// another process has put in the place of the one read is left where it is.
+bool setAside (const juce::File& file, const FileIdentity& read);
+
+// For tests only: called by setAside with the free name it chose, before the
+// file takes it. Null in the product.
+extern void (*beforeSetAsideTakesName) (const juce::File& aside);
 
 // What the user is to be told of the settings files: a file set aside, or a
 // write refused as its text would be too large to read again. A notice stays

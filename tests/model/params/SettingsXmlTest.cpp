@@ -200,7 +200,7 @@ TEST_F (SettingsXmlTest, NoticesStayPendingUntilAcknowledged)
 {
     const auto a = folder.getChildFile ("a.conf"), b = folder.getChildFile ("b.conf");
     ASSERT_TRUE (a.replaceWithText ("<a/>"));
-    ASSERT_TRUE (SettingsXml::setAside (a));
+    ASSERT_TRUE (SettingsXml::setAside (a, FileIdentity::of (a)));
     SettingsXml::noteWriteRefused (b);
 
     auto pending = SettingsXml::pendingNotices();
