@@ -346,3 +346,54 @@ TEST_F (DamagedSettingsFilesTest, TwoProcessesSettingTheSameFileAsideKeepTheUser
         EXPECT_EQ (notices[0].aside, aside);
     }
 }
+
+// A document whose write was refused for its size: further additions are
+// refused as well and the file stays, but a changed value that shortens the
+// text is written, with everything set meanwhile.
+TEST_F (DamagedSettingsFilesTest, AWriteRefusedForSizeIsWrittenOnceAChangeShortensTheText)
+{
+    // One long value, sized so that the document as written ends 16 bytes below
+    // the bound: the file reads, and one more section takes it over.
+    const auto documentWithValueOf = [] (size_t length) {
+        juce::XmlElement root ("VarneskLabs");
+        root.createNewChildElement ("big")->setAttribute ("v", juce::String::repeatedString ("x", (int) length));
+        return SettingsXml::toText (root);
+    };
+    const auto overhead = documentWithValueOf (100).getNumBytesAsUTF8() - 100;
+    const auto text = documentWithValueOf ((size_t) SettingsXml::maxFileSize - 16 - overhead);
+    ASSERT_EQ (text.getNumBytesAsUTF8(), (size_t) SettingsXml::maxFileSize - 16);
+    writeText (productSettingsFile(), text);
+    const auto before = readBytes (productSettingsFile());
+
+    SettingsStore store (productFileName);
+    EXPECT_FALSE (store.setSetting ("ui_scale", "scale", "1.25"));
+    EXPECT_FALSE (store.setSetting ("language", "lang", "ru"));
+    EXPECT_FALSE (store.setSetting ("ui_scale", "extra", "1"));
+    EXPECT_TRUE (readBytes (productSettingsFile()) == before);
+
+    auto notices = SettingsXml::pendingNotices();
+    ASSERT_EQ (notices.size(), 1u);
+    EXPECT_EQ (notices[0].kind, SettingsXml::Notice::Kind::writeRefused);
+
+    // Once the user was told, the next refusal is told again.
+    SettingsXml::acknowledgeNotices (notices);
+    EXPECT_FALSE (store.setSetting ("refreshRate", "fps", "25"));
+    EXPECT_EQ (SettingsXml::pendingNotices().size(), 1u);
+    EXPECT_TRUE (readBytes (productSettingsFile()) == before);
+
+    EXPECT_TRUE (store.setSetting ("big", "v", "short"));
+    const auto read = SettingsXml::readFile (productSettingsFile());
+    ASSERT_EQ (read.status, SettingsXml::ReadStatus::ok);
+    const std::pair<const char*, const char*> expected[] = {
+        { "big/v", "short" }, { "ui_scale/scale", "1.25" }, { "ui_scale/extra", "1" },
+        { "language/lang", "ru" }, { "refreshRate/fps", "25" }
+    };
+    for (const auto& [path, value] : expected)
+    {
+        const auto section = juce::String (path).upToFirstOccurrenceOf ("/", false, false);
+        const auto key = juce::String (path).fromFirstOccurrenceOf ("/", false, false);
+        juce::String v;
+        EXPECT_TRUE (getXmlAttribute (read.root->getFirstChildElement(), section, key, {}, v)) << path;
+        EXPECT_EQ (v, value) << path;
+    }
+}

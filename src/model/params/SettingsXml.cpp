@@ -89,8 +89,11 @@ juce::String toText (const juce::XmlElement& root)
     return out.toUTF8();
 }
 
-bool writeFile (const juce::XmlElement& root, const juce::File& target)
+bool writeFile (const juce::XmlElement& root, const juce::File& target, bool* tooLarge)
 {
+    if (tooLarge != nullptr)
+        *tooLarge = false;
+
     if (target.getFullPathName().isEmpty() || target.isDirectory())
         return false;
 
@@ -100,6 +103,8 @@ bool writeFile (const juce::XmlElement& root, const juce::File& target)
     root.writeTo (text, getTextFormat());
     if (static_cast<juce::int64> (text.getDataSize()) > maxFileSize)
     {
+        if (tooLarge != nullptr)
+            *tooLarge = true;
         noteWriteRefused (target);
         return false;
     }
@@ -137,9 +142,20 @@ bool hasTag (const juce::XmlElement& element, juce::StringRef tag)
 
 juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tag)
 {
+    // Elements read from a file share the text of their tag: a text that did
+    // not match is not compared again for the children that follow with it.
+    const void* lastMismatch = nullptr;
     for (auto* child : parent.getChildIterator())
-        if (child->isTextElement() == false && hasTag (*child, tag))
+    {
+        if (child->isTextElement())
+            continue;
+        const void* tagText = child->getTagName().getCharPointer().getAddress();
+        if (tagText == lastMismatch)
+            continue;
+        if (hasTag (*child, tag))
             return child;
+        lastMismatch = tagText;
+    }
     return nullptr;
 }
 

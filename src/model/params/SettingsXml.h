@@ -124,7 +124,8 @@ juce::String toText (const juce::XmlElement& root);
 // when anything fails. Whatever is written reads again: a text over
 // maxFileSize is refused (and noted for the user). A target that does not read
 // is set aside before it is replaced, as readFile sets aside one too deep.
-bool writeFile (const juce::XmlElement& root, const juce::File& target);
+// With tooLarge given, it tells whether the text was refused for its size.
+bool writeFile (const juce::XmlElement& root, const juce::File& target, bool* tooLarge = nullptr);
 
 // Tags compare ignoring case; attribute names compare exactly.
 bool hasTag (const juce::XmlElement& element, juce::StringRef tag);

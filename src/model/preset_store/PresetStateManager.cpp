@@ -3,6 +3,7 @@
 #include "model/params/ParamManager.h"
 #include "model/params/Parameter.h"
 #include "model/params/SettingsXml.h"
+#include "model/preset_store/SettingsKeys.h"
 
 #include <cmath>
 #include <optional>
@@ -71,16 +72,16 @@ void PresetStateManager::loadStoredPresets()
     if (settingsFilePath.isEmpty())
         return;
 
-    auto read = SettingsXml::readFile (juce::File (settingsFilePath));
-    if (read.root == nullptr || ! SettingsXml::hasTag (*read.root, "VarneskLabs"))
-        return;
-
-    auto* presets = SettingsXml::findChild (*read.root, "presets");
-    if (presets == nullptr)
-        return;
-
+    // From the document the settings are read from: every instance in the
+    // process shares it, and it is read again only when the file changed.
     auto& pm = *parameterManager;
-    pm.loadPresets (*presets, false);
+    bool found = false;
+    settings.readSection (SettingsKeys::presetsSection, [&] (const juce::XmlElement& presets) {
+        pm.loadPresets (presets, false);
+        found = true;
+    });
+    if (! found)
+        return;
 
     for (auto& slot : pm.slots)
     {

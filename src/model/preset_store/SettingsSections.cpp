@@ -34,3 +34,61 @@ void setXmlAttribute (juce::XmlElement& root, const juce::String& section,
     sectionElement->setAttribute (key, value);
 }
 
+void SettingsSections::reset (juce::XmlElement* newRoot)
+{
+    root = newRoot;
+    found.clear();
+}
+
+juce::XmlElement* SettingsSections::find (const juce::String& section)
+{
+    if (root == nullptr)
+        return nullptr;
+
+    if (const auto known = found.find (section); known != found.end())
+        return known->second;
+
+    auto* element = SettingsXml::findChild (*root, section);
+    found.emplace (section, element);
+    return element;
+}
+
+bool SettingsSections::get (const juce::String& section, const juce::String& key,
+                            const juce::String& altKey, juce::String& out)
+{
+    const auto* e = find (section);
+    if (e == nullptr)
+        return false;
+
+    if (e->hasAttribute (key))
+    {
+        out = e->getStringAttribute (key);
+        return true;
+    }
+    if (altKey.isNotEmpty() && e->hasAttribute (altKey))
+    {
+        out = e->getStringAttribute (altKey);
+        return true;
+    }
+    return false;
+}
+
+bool SettingsSections::set (const juce::String& section, const juce::String& key, const juce::String& value)
+{
+    if (root == nullptr)
+        return false;
+
+    auto* e = find (section);
+    if (e == nullptr)
+    {
+        e = root->createNewChildElement (section);
+        // Names asked for in another case now find it too.
+        for (auto& [name, element] : found)
+            if (element == nullptr && SettingsXml::hasTag (*e, name))
+                element = e;
+    }
+
+    const bool added = ! e->hasAttribute (key);
+    e->setAttribute (key, value);
+    return added;
+}

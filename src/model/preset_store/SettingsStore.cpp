@@ -28,6 +28,12 @@ namespace
         juce::CriticalSection documentLock;
         juce::CriticalSection fileLock;
         std::unique_ptr<juce::XmlElement> document;
+        // Every lookup and change of the document goes through this.
+        SettingsSections sections;
+        // A write of the document was refused as its text is over the size
+        // bound, and the document has only grown since: the next write is
+        // refused without writing out the text again.
+        bool tooLargeToWrite = false;
         std::atomic<std::int64_t> fileTime { 0 };
         std::atomic<std::int64_t> generation { 0 };
     };
@@ -80,6 +86,8 @@ void SettingsStore::releaseDocument()
 {
     auto& s = shared();
     const juce::ScopedLock dl (s.documentLock);
+    s.sections.reset (nullptr);
+    s.tooLargeToWrite = false;
     s.document.reset();
 }
 
@@ -125,6 +133,9 @@ bool SettingsStore::reloadLocked()
         success = s.document != nullptr && s.document->getTagName().equalsIgnoreCase (rootTag);
     }
 
+    s.sections.reset (s.document.get());
+    s.tooLargeToWrite = false;
+
     if (success)
     {
         s.fileTime.store (timeBeforeRead);
@@ -136,9 +147,30 @@ bool SettingsStore::reloadLocked()
 bool SettingsStore::writeDocumentLocked()
 {
     auto& s = shared();
-    const bool written = SettingsXml::writeFile (*s.document, juce::File (settingsFilePath));
+    const juce::File file (settingsFilePath);
+
+    bool written = false;
+    if (s.tooLargeToWrite)
+    {
+        SettingsXml::noteWriteRefused (file);
+    }
+    else
+    {
+        bool tooLarge = false;
+        written = SettingsXml::writeFile (*s.document, file, &tooLarge);
+        s.tooLargeToWrite = tooLarge;
+    }
+
     ++s.generation;
     return written;
+}
+
+void SettingsStore::setLocked (const juce::String& section, const juce::String& key, const juce::String& value)
+{
+    auto& s = shared();
+    // A changed value may make the text shorter.
+    if (! s.sections.set (section, key, value))
+        s.tooLargeToWrite = false;
 }
 
 bool SettingsStore::getSetting (const juce::String& section, const juce::String& key,
@@ -152,7 +184,7 @@ bool SettingsStore::getSetting (const juce::String& section, const juce::String&
     if (s.document == nullptr)
         return false;
 
-    return getXmlAttribute (s.document->getFirstChildElement(), section, key, altKey, out);
+    return s.sections.get (section, key, altKey, out);
 }
 
 bool SettingsStore::setSetting (const juce::String& section, const juce::String& key, const juce::String& value)
@@ -163,7 +195,7 @@ bool SettingsStore::setSetting (const juce::String& section, const juce::String&
     if (s.document != nullptr)
     {
         juce::String current;
-        if (getXmlAttribute (s.document->getFirstChildElement(), section, key, {}, current) && current == value)
+        if (s.sections.get (section, key, {}, current) && current == value)
             return true;
     }
 
@@ -174,8 +206,19 @@ bool SettingsStore::setSetting (const juce::String& section, const juce::String&
     if (! reloadLocked())
         return false;
 
-    setXmlAttribute (*s.document, section, key, value);
+    setLocked (section, key, value);
     return writeDocumentLocked();
+}
+
+void SettingsStore::readSection (const juce::String& section, const std::function<void (const juce::XmlElement&)>& use)
+{
+    auto& s = shared();
+    const juce::ScopedLock dl (s.documentLock);
+
+    if (! reloadLocked() || ! s.document->getTagName().equalsIgnoreCase (rootTag))
+        return;
+    if (const auto* e = s.sections.find (section))
+        use (*e);
 }
 
 void SettingsStore::applySnapRuler (ParamList& list, int parameterIndex, const juce::String& defaultSpec, bool allowOverride)
@@ -191,7 +234,7 @@ void SettingsStore::applySnapRuler (ParamList& list, int parameterIndex, const j
         if (s.document == nullptr)
             reloadLocked();
         if (s.document != nullptr)
-            getXmlAttribute (s.document->getFirstChildElement(), snapSection, key, {}, spec);
+            s.sections.get (snapSection, key, {}, spec);
     }
 
     // A specification from the file may be large: no lock is held while it is parsed.
@@ -217,14 +260,13 @@ bool SettingsStore::writeDefaultSnapRulers (ParamList& list)
             continue;
 
         juce::String existing;
-        if (getXmlAttribute (s.document->getFirstChildElement(), snapSection, parameter.getKey(),
-                             parameter.getAltKey(), existing))
+        if (s.sections.get (snapSection, parameter.getKey(), parameter.getAltKey(), existing))
             continue;
 
         juce::StringArray texts;
         for (auto tick : ticks)
             texts.add (parameter.valueToText (tick));
-        setXmlAttribute (*s.document, snapSection, parameter.getKey(), texts.joinIntoString (","));
+        setLocked (snapSection, parameter.getKey(), texts.joinIntoString (","));
         added = true;
     }
 

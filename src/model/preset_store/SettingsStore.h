@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class ParamList;
@@ -31,6 +32,10 @@ public:
     // Re-reads the file when no document is loaded or the file changed. True when a
     // document in this maker's format is loaded afterwards.
     bool reloadSettingsIfChanged();
+
+    // The same re-read; then, when the document is this maker's and has the
+    // section, calls use with it under the document lock.
+    void readSection (const juce::String& section, const std::function<void (const juce::XmlElement&)>& use);
 
     // Gives the parameter its ruler from the "snap" section when allowed and present,
     // else from defaultSpec.
@@ -65,6 +70,7 @@ public:
 private:
     bool reloadLocked();
     bool writeDocumentLocked();
+    void setLocked (const juce::String& section, const juce::String& key, const juce::String& value);
 
     juce::String settingsFileName;
     juce::String settingsFilePath;

@@ -173,6 +173,56 @@ TEST (SettingsSections, LookupRules)
     EXPECT_EQ (root->getChildElement (3)->getTagName(), "fresh");
 }
 
+// The remembered sections give what a walk gives, also for sections added
+// later and asked for in another case, and tell additions from changes.
+TEST (SettingsSections, RememberedSectionsFollowTheDocument)
+{
+    auto root = juce::parseXML ("<VarneskLabs><first a=\"1\"/><SNAP Key=\"upper\" alt=\"2\"/><snap key=\"late\"/></VarneskLabs>");
+    ASSERT_NE (root, nullptr);
+    SettingsSections sections;
+    sections.reset (root.get());
+
+    const auto value = [&] (const char* section, const char* key, const char* altKey = "") {
+        juce::String out { "<missing>" };
+        sections.get (section, key, altKey, out);
+        return out;
+    };
+    EXPECT_EQ (value ("snap", "Key"), "upper");
+    EXPECT_EQ (value ("snap", "key"), "<missing>");
+    EXPECT_EQ (value ("snap", "key", "alt"), "2");
+    EXPECT_EQ (value ("fresh", "k"), "<missing>");
+    EXPECT_EQ (value ("FRESH", "k"), "<missing>");
+
+    struct Step { const char* section; const char* key; const char* value; bool onlyAdded; };
+    const Step steps[] = {
+        { "Snap", "Key", "replaced", false },
+        { "snap", "new", "n", true },
+        { "fresh", "k", "v", true },
+        { "fresh", "k", "v", false },
+        { "Fresh", "k2", "v2", true },
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ (sections.set (step.section, step.key, step.value), step.onlyAdded) << step.section << "/" << step.key;
+
+    EXPECT_EQ (value ("snap", "Key"), "replaced");
+    EXPECT_EQ (value ("SNAP", "new"), "n");
+    EXPECT_EQ (value ("FRESH", "k"), "v");
+    EXPECT_EQ (value ("fresh", "k2"), "v2");
+    ASSERT_EQ (root->getNumChildElements(), 4);
+    EXPECT_EQ (root->getChildElement (1)->getStringAttribute ("new"), "n");
+    EXPECT_EQ (root->getChildElement (3)->getTagName(), "fresh");
+    EXPECT_EQ (root->getChildElement (3)->getStringAttribute ("k2"), "v2");
+
+    // Another document: nothing of the first is remembered.
+    auto other = juce::parseXML ("<VarneskLabs><fresh k=\"other\"/></VarneskLabs>");
+    sections.reset (other.get());
+    EXPECT_EQ (value ("snap", "Key"), "<missing>");
+    EXPECT_EQ (value ("fresh", "k"), "other");
+    sections.reset (nullptr);
+    EXPECT_EQ (value ("fresh", "k"), "<missing>");
+    EXPECT_FALSE (sections.set ("fresh", "k", "v"));
+}
+
 TEST (HostParameterOrder, MapsBothWaysAndToleratesShortOrders)
 {
     HostParameterOrder order;
