@@ -99,13 +99,6 @@ juce::String printable (std::string_view bytes)
     return juce::String (shown.c_str());
 }
 
-std::optional<juce::String> environment (const char* name)
-{
-    const char* value = std::getenv (name);
-    if (value == nullptr)
-        return std::nullopt;
-    return toString (value);
-}
 bool homeIsText()
 {
     if (const char* home = std::getenv ("HOME"))

@@ -31,9 +31,6 @@ std::optional<juce::String> toString (std::string_view bytes);
 // as \xNN, so that the user can find the file.
 juce::String printable (std::string_view bytes);
 
-// An environment variable's value, when it is set and plain text.
-std::optional<juce::String> environment (const char* name);
-
 // Whether the home folder the library takes for "~" (HOME, or the passwd entry's
 // when HOME is not set) is plain text. The library reads it unchecked: a stray byte
 // reads as '/' or cuts the path short, which names another folder.

@@ -87,16 +87,6 @@ TEST (NameBytes, PrintableSpellsOutEveryByteOfANameThatIsNotText)
     EXPECT_EQ (NameBytes::printable ("a\xe0" "b\\c\n"), juce::String ("a\\xE0b\\x5Cc\\x0A"));
 }
 
-TEST (NameBytes, AnEnvironmentValueThatIsNotTextIsNone)
-{
-    ::setenv ("VQX_NAME_BYTES_TEST", "/home/j\xc3\xb6rg", 1);
-    EXPECT_EQ (NameBytes::environment ("VQX_NAME_BYTES_TEST"), juce::String::fromUTF8 ("/home/j\xc3\xb6rg"));
-    ::setenv ("VQX_NAME_BYTES_TEST", "/home/n\xafn", 1);
-    EXPECT_FALSE (NameBytes::environment ("VQX_NAME_BYTES_TEST").has_value());
-    ::unsetenv ("VQX_NAME_BYTES_TEST");
-    EXPECT_FALSE (NameBytes::environment ("VQX_NAME_BYTES_TEST").has_value());
-}
-
 TEST (NameBytes, AHomeThatIsNotTextPutsTheLocalDataNowhere)
 {
     const std::string home = std::getenv ("HOME");
