@@ -1,5 +1,7 @@
 #include "settings/AccountNames.h"
 
+#include "model/params/NameBytes.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,8 +29,10 @@ std::optional<juce::String> accountNameOf (uid_t uid)
     std::optional<juce::String> name;
     withPasswdEntry (uid, [&] (const passwd& p)
     {
+        // The passwd table holds bytes; a name that is not text is no name we can show.
         if (p.pw_name != nullptr && *p.pw_name != 0)
-            name = juce::String::fromUTF8 (p.pw_name);
+            if (auto text = NameBytes::toString (p.pw_name))
+                name = std::move (text);
     });
     return name;
 }
@@ -36,10 +40,12 @@ std::optional<juce::String> accountNameOf (uid_t uid)
 
 juce::String fullNameFromPasswd (const char* gecos, const char* accountName)
 {
-    const auto full = juce::String::fromUTF8 (gecos != nullptr ? gecos : "").upToFirstOccurrenceOf (",", false, false);
+    // The user sets the comment (chfn); bytes that are not text count as none.
+    const auto full = NameBytes::toString (gecos != nullptr ? gecos : "").value_or (juce::String())
+                          .upToFirstOccurrenceOf (",", false, false);
     if (full.isNotEmpty())
         return full;
-    return juce::String::fromUTF8 (accountName != nullptr ? accountName : "");
+    return NameBytes::toString (accountName != nullptr ? accountName : "").value_or (juce::String());
 }
 
 juce::String AccountDirectory::currentFullName()

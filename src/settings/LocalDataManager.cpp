@@ -1,6 +1,7 @@
 #include "settings/LocalDataManager.h"
 
 #include "editor/platform/Launcher.h"
+#include "model/params/NameBytes.h"
 #include "model/params/SettingsXml.h"
 #include "settings/AccountNames.h"
 #include "settings/FileOperations.h"
@@ -12,16 +13,35 @@ const juce::String packagePattern ("*.zip");
 
 juce::File desktop()
 {
-    return juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    // The library finds the desktop through the home folder, which it reads unchecked.
+    return NameBytes::homeIsText() ? juce::File::getSpecialLocation (juce::File::userDesktopDirectory) : juce::File ("/");
 }
 
 // A file whose markup is beyond the reader's bounds would be set aside by every
 // instance that reads it. Files already set aside as unreadable are never read.
-bool holdsNoTooDeepMarkup (const juce::File& staging)
+// Only names that are text were extracted; anything else fails the check.
+bool holdsNoTooDeepMarkup (const std::string& folder)
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (staging, true, "*", juce::File::findFiles))
+    using Kind = FolderItem::Kind;
+    const auto items = listFolder (folder);
+    if (! items.has_value())
+        return false;
+
+    for (const auto& item : *items)
     {
-        const auto file = entry.getFile();
+        const auto path = childPath (folder, item.name);
+        if (! item.plainText)
+            return false;
+        if (item.kind == Kind::folder)
+        {
+            if (! holdsNoTooDeepMarkup (path))
+                return false;
+            continue;
+        }
+        if (item.kind != Kind::file)
+            continue;
+
+        const auto file = juce::File::createFileWithoutCheckingPath (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
         if (file.getFileName().endsWith (".unreadable") || file.getSize() > SettingsXml::maxFileSize)
             continue;
 
@@ -31,6 +51,14 @@ bool holdsNoTooDeepMarkup (const juce::File& staging)
     }
     return true;
 }
+
+std::string bytePath (const juce::File& file)
+{
+    return file.getFullPathName().toStdString();
+}
+
+// At most this many left-out files are named in the export's box.
+constexpr int leftOutShown = 10;
 } // namespace
 
 LocalDataManager::LocalDataManager (juce::Component* d, Services s, Limits l)
@@ -130,7 +158,7 @@ LocalDataManager::ImportResult LocalDataManager::importPackage (const juce::File
     auto result = ImportResult::imported;
     if (! extractPackage (package, staging))
         result = ImportResult::unreadable;
-    else if (! staging.getChildFile ("global.conf").existsAsFile() || ! holdsNoTooDeepMarkup (staging))
+    else if (! staging.getChildFile ("global.conf").existsAsFile() || ! holdsNoTooDeepMarkup (bytePath (staging)))
         result = ImportResult::invalid;
     else if (! swapInStagedFolder (staging))
         result = ImportResult::replaceFailed;
@@ -139,20 +167,20 @@ LocalDataManager::ImportResult LocalDataManager::importPackage (const juce::File
     return result;
 }
 
-bool LocalDataManager::copyTree (const juce::File& from, const juce::File& to)
+bool LocalDataManager::copyTree (const std::string& from, const std::string& to)
 {
-    if (! files.createDirectory (to))
+    using Kind = FolderItem::Kind;
+    const auto items = listFolder (from);
+    if (! items.has_value() || ! files.createFolder (to))
         return false;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (from, false, "*", juce::File::findFilesAndDirectories))
+    // By byte paths: a name that is not text is copied like any other. Links are not
+    // followed; pipes and devices hold no data of ours.
+    for (const auto& item : *items)
     {
-        // Links are not followed; pipes and devices hold no data of ours.
-        const auto item = entry.getFile();
-        const bool folder = item.isDirectory() && ! item.isSymbolicLink();
-        if (! folder && ! files.isRegularFile (item))
-            continue;
-        const auto target = to.getChildFile (item.getFileName());
-        if (! (folder ? copyTree (item, target) : files.copyFile (item, target)))
+        const auto source = childPath (from, item.name), target = childPath (to, item.name);
+        if ((item.kind == Kind::folder && ! copyTree (source, target))
+            || (item.kind == Kind::file && ! files.copyFile (source, target)))
             return false;
     }
     return true;
@@ -167,7 +195,7 @@ bool LocalDataManager::swapInStagedFolder (const juce::File& staging)
 
     // The old folder is moved aside only after its backup is complete, and removed
     // only after the staged one has taken its place.
-    if (! copyTree (folder, backupFolder()))
+    if (! copyTree (bytePath (folder), bytePath (backupFolder())))
         return false;
 
     const auto aside = folder.getSiblingFile (folder.getFileName() + ".replaced").getNonexistentSibling (false);
@@ -179,7 +207,7 @@ bool LocalDataManager::swapInStagedFolder (const juce::File& staging)
         if (! files.rename (aside, folder))
         {
             files.deleteRecursively (folder);
-            copyTree (backupFolder(), folder);
+            copyTree (bytePath (backupFolder()), bytePath (folder));
         }
         return false;
     }
@@ -204,12 +232,24 @@ void LocalDataManager::exportLocalData()
             return;
 
         auto& m = *self;
-        const bool written = m.writePackage (target);
+        juce::StringArray leftOut;
+        const bool written = m.writePackage (target, &leftOut);
         m.files.deleteRecursively (stagingFolder());
 
+        // A package names its files as text; a file whose name is not text stays out
+        // of it, and the user is told which, so that it can be renamed and exported.
+        auto message = juce::String ("The local data package has been exported.");
+        if (! leftOut.isEmpty())
+        {
+            message << "\n\nThese files were left out, because their names are not valid text:";
+            for (int i = 0; i < juce::jmin (leftOut.size(), leftOutShown); ++i)
+                message << "\n" << leftOut[i];
+            if (leftOut.size() > leftOutShown)
+                message << "\n... and " << (leftOut.size() - leftOutShown) << " more.";
+        }
+
         if (written)
-            m.prompts.showMessage (m.box (UserPrompts::Icon::none, "Local data export complete",
-                                          "The local data package has been exported.", "Ok"), {});
+            m.prompts.showMessage (m.box (UserPrompts::Icon::none, "Local data export complete", message, "Ok"), {});
         else
             m.prompts.showMessage (m.box (UserPrompts::Icon::warning, "Local data export failed",
                                           "The local data package could not be written to \"" + target.getFullPathName()

@@ -36,7 +36,10 @@ struct LocalDataLimits
 // one; "Varnesk Labs.old" receives a backup copy of the folder before an import
 // replaces it (files of the same name are overwritten, others stay). Symbolic links
 // are never followed: an export skips them, an import refuses archives that hold
-// them, a deletion removes the link only.
+// them, a deletion removes the link only. Folders are listed with the system's
+// calls and files inside them handled by their byte paths: a name that is not text
+// never reaches the library, the backup and the deletion take such a file like any
+// other, and an export leaves it out and names it in its completion box.
 //
 // An import reloads nothing: instances that are running keep their settings in
 // memory and may write them over the imported files later; the completion box says
@@ -68,8 +71,10 @@ public:
     };
     ImportResult importPackage (const juce::File& package);
     // Writes the package through a temporary file that then replaces target; on
-    // failure target is untouched and no partial file is left.
-    bool writePackage (const juce::File& target);
+    // failure target is untouched and no partial file is left. A file whose path in
+    // the folder is not text cannot be named in a package: it is left out and its
+    // path, bytes that are not text spelled \xNN, added to leftOut.
+    bool writePackage (const juce::File& target, juce::StringArray* leftOut = nullptr);
 
     static juce::File localDataFolder();
     static juce::File stagingFolder();
@@ -77,7 +82,7 @@ public:
 
 private:
     bool extractPackage (const juce::File& package, const juce::File& staging);
-    bool copyTree (const juce::File& from, const juce::File& to);
+    bool copyTree (const std::string& from, const std::string& to);
     bool swapInStagedFolder (const juce::File& staging);
     void finishAccessCheck();
     bool writeTestPasses (const juce::File& folder);

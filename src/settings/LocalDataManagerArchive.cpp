@@ -1,5 +1,6 @@
 #include "settings/LocalDataManager.h"
 
+#include "model/params/NameBytes.h"
 #include "model/params/RegularFileInputStream.h"
 #include "settings/FileOperations.h"
 
@@ -163,8 +164,15 @@ CentralDirectory readCentralDirectory (juce::InputStream& in, const LocalDataLim
         if (next > size)
             return verdict (Reading::refused);
 
+        // The library's string and file functions misread a name that is not text
+        // (a stray byte can read as '/' or swallow the bytes after it): such a name
+        // never reaches them, nor does a control character.
+        const auto name = NameBytes::toString ({ r + 46, static_cast<size_t> (nameLength) });
+        if (! name.has_value())
+            return verdict (Reading::refused);
+
         DeclaredEntry entry;
-        entry.name = juce::String::fromUTF8 (r + 46, nameLength);
+        entry.name = *name;
         entry.crc = littleEndian32 (r + 16);
         entry.compressedSize = littleEndian32 (r + 20);
         entry.uncompressedSize = littleEndian32 (r + 24);
@@ -191,19 +199,37 @@ bool entryDataInPlace (juce::InputStream& in, const DeclaredEntry& entry, juce::
     return dataStart + entry.compressedSize <= directoryStart;
 }
 
-// Every regular file below folder, hidden ones included, in listing order; links,
-// pipes and devices are skipped (the archive writer would block on a pipe).
-void collectFiles (FileOperations& files, const juce::File& folder, const juce::File& skip, juce::Array<juce::File>& out)
+// Every regular file below folder, hidden ones included, in listing order, with
+// its name in the package ("/" between folder names); links, pipes and devices are
+// skipped (the archive writer would block on a pipe). An entry's name must be text:
+// a file whose path holds a name that is not is named in leftOut instead.
+struct PackedFile
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    juce::File file;
+    juce::String entryName;
+};
+
+void collectFiles (const std::string& folder, const std::string& relative, bool storable, const std::string& skip,
+                   std::vector<PackedFile>& out, std::vector<std::string>& leftOut)
+{
+    using Kind = FolderItem::Kind;
+    const auto items = listFolder (folder);
+    if (! items.has_value())
+        return;
+
+    for (const auto& item : *items)
     {
-        const auto item = entry.getFile();
-        if (item.isSymbolicLink() || item == skip)
+        const auto path = childPath (folder, item.name);
+        const auto name = relative.empty() ? item.name : relative + "/" + item.name;
+        if (path == skip)
             continue;
-        if (item.isDirectory())
-            collectFiles (files, item, skip, out);
-        else if (files.isRegularFile (item))
-            out.add (item);
+        if (item.kind == Kind::folder)
+            collectFiles (path, name, storable && item.plainText, skip, out, leftOut);
+        else if (item.kind == Kind::file && ! (storable && item.plainText))
+            leftOut.push_back (name);
+        else if (item.kind == Kind::file)
+            out.push_back ({ juce::File::createFileWithoutCheckingPath (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size()))),
+                             juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())) });
     }
 }
 } // namespace
@@ -302,17 +328,20 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
     return true;
 }
 
-bool LocalDataManager::writePackage (const juce::File& target)
+bool LocalDataManager::writePackage (const juce::File& target, juce::StringArray* leftOut)
 {
-    const auto folder = localDataFolder();
-
     // An export target inside the folder is not packed into itself.
-    juce::Array<juce::File> items;
-    collectFiles (files, folder, target, items);
+    std::vector<PackedFile> items;
+    std::vector<std::string> notText;
+    collectFiles (localDataFolder().getFullPathName().toStdString(), {}, true, target.getFullPathName().toStdString(),
+                  items, notText);
+    if (leftOut != nullptr)
+        for (const auto& name : notText)
+            leftOut->add (NameBytes::printable (name));
 
     juce::ZipFile::Builder builder;
     for (const auto& item : items)
-        builder.addFile (item, 0, item.getRelativePathFrom (folder));
+        builder.addFile (item.file, 0, item.entryName);
 
     const auto partial = target.getSiblingFile (target.getFileName() + ".partial").getNonexistentSibling (false);
     auto out = files.openForWriting (partial);

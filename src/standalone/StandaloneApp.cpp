@@ -25,11 +25,14 @@ juce::LookAndFeel& audioSettingsLook();
 #undef JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP
 #define JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP 1
 
+#include "model/params/NameBytes.h"
 #include "settings/StandaloneSettingsFile.h"
 #include "standalone/AudioSettingsLook.h"
 #include "standalone/QuitSignals.h"
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace vqx::standalone
 {
@@ -69,3 +72,30 @@ juce::LookAndFeel& audioSettingsLook()
 } // namespace vqx::standalone
 
 JUCE_CREATE_APPLICATION_DEFINE (vqx::standalone::StandaloneApp)
+
+// The library makes every argument a string before the application starts, and
+// overruns the string's buffer on one that is not UTF-8 (a file manager passes file
+// names as they are). The Standalone reads no arguments: only those that are text
+// are passed on, and the program's own name when it is not is replaced.
+//
+// The library also reads the home folder unchecked for the settings files it opens
+// at start: without a home that is text the Standalone says so and does not start.
+extern "C" int main (int argc, char* argv[])
+{
+    if (! NameBytes::homeIsText())
+    {
+        std::fputs ("VQX Gravik: the home folder's path (HOME) is not valid UTF-8 text, so no settings "
+                    "can be kept; please start the program with a home folder whose name is.\n", stderr);
+        return 1;
+    }
+
+    static std::vector<const char*> arguments;  // the library keeps them for the program's life
+    arguments.push_back (argc > 0 && NameBytes::isPlainText (argv[0]) ? argv[0] : "VQX Gravik");
+    for (int i = 1; i < argc; ++i)
+        if (NameBytes::isPlainText (argv[i]))
+            arguments.push_back (argv[i]);
+    arguments.push_back (nullptr);
+
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (static_cast<int> (arguments.size()) - 1, arguments.data());
+}

@@ -172,6 +172,22 @@ TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
               return f;
           }, "Opening file failed" },
         // The library reads an entry it cannot find as an empty one.
+        // Names that are not text, or hold control characters, never reach the
+        // library, which misreads them (0xAE, 0xAF and overlong forms read as "../").
+        { "cut two-byte sequence before a slash", [&] { return makeZipWithRawName (zipAt ("u1.zip"), "\xc3/x"); }, "Opening file failed" },
+        { "cut sequence inside a folder name", [&] { return makeZipWithRawName (zipAt ("u2.zip"), "a\xd9" "b/c"); }, "Opening file failed" },
+        { "cut three-byte sequence before a slash", [&] { return makeZipWithRawName (zipAt ("u3.zip"), "\xe2\x82/x"); }, "Opening file failed" },
+        { "lone continuation byte before a slash", [&] { return makeZipWithRawName (zipAt ("u4.zip"), "n\xafn/m"); }, "Opening file failed" },
+        { "cut sequences in a long name without a slash", [&]
+          {
+              return makeZipWithRawName (zipAt ("u5.zip"), std::string (62, 'n') + "\xe0" + std::string (14, 'n') + "f\xb3I");
+          }, "Opening file failed" },
+        { "continuation bytes that read as parent steps", [&] { return makeZipWithRawName (zipAt ("u6.zip"), "\xae\xae\xaf" "evil.conf"); }, "Opening file failed" },
+        { "overlong parent steps", [&] { return makeZipWithRawName (zipAt ("u7.zip"), "\xc0\xae\xc0\xae\xc0\xaf" "evil.conf"); }, "Opening file failed" },
+        { "encoded surrogate", [&] { return makeZipWithRawName (zipAt ("u8.zip"), "a\xed\xa0\x80.conf"); }, "Opening file failed" },
+        { "NUL inside the name", [&] { return makeZipWithRawName (zipAt ("u9.zip"), std::string ("a\0b.conf", 8)); }, "Opening file failed" },
+        { "line break in the name", [&] { return makeZipWithRawName (zipAt ("u10.zip"), "a\nb.conf"); }, "Opening file failed" },
+        { "C1 control in the name", [&] { return makeZipWithRawName (zipAt ("u11.zip"), "a\xc2\x85" "b.conf"); }, "Opening file failed" },
         { "header offset beyond the file", [&]
           {
               const auto f = makeZip (zipAt ("12.zip"), { { "global.conf", "<global/>" } });

@@ -17,7 +17,9 @@ TEST (AccountNames, FullNameIsTheCommentUpToTheFirstCommaElseTheAccount)
     };
     for (const auto& c : { Case { "Ann Lee,,,", "ann", "Ann Lee" }, Case { "Ann Lee", "ann", "Ann Lee" },
                            Case { "", "ann", "ann" }, Case { ",Room 5,,", "ann", "ann" }, Case { nullptr, "ann", "ann" },
-                           Case { "J\xc3\xb6rg M,1", "jm", "J\xc3\xb6rg M" } })
+                           Case { "J\xc3\xb6rg M,1", "jm", "J\xc3\xb6rg M" },
+                           // Bytes that are not text never become a name.
+                           Case { "J\xf6rg M,1", "jm", "jm" }, Case { "", "n\xafn", "" } })
         EXPECT_EQ (fullNameFromPasswd (c.gecos, c.account), juce::String::fromUTF8 (c.expected)) << c.account;
 }
 

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,20 +22,33 @@
 namespace vqx::test
 {
 // Path relative to the root -> content ("-> target" for a link), links not followed.
+// Names and contents are bytes: a name need not be text.
 using Snapshot = std::map<std::string, std::string>;
 
-inline void snapshotInto (const juce::File& root, const juce::File& folder, Snapshot& out)
+inline std::string readBytes (const std::string& path)
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    std::ifstream in (path, std::ios::binary);
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+inline void snapshotInto (const std::string& folder, const std::string& relative, Snapshot& out)
+{
+    for (const auto& item : listFolder (folder).value_or (std::vector<FolderItem> {}))
     {
-        const auto item = entry.getFile();
-        const auto key = item.getRelativePathFrom (root).toStdString();
-        if (item.isSymbolicLink())
-            out[key] = "-> " + item.getLinkedTarget().getFullPathName().toStdString();
-        else if (item.isDirectory())
-            snapshotInto (root, item, out);
+        const auto path = childPath (folder, item.name);
+        const auto key = relative.empty() ? item.name : relative + "/" + item.name;
+        if (item.kind == FolderItem::Kind::link)
+        {
+            std::string target (4096, '\0');
+            const auto length = ::readlink (path.c_str(), target.data(), target.size());
+            out[key] = "-> " + target.substr (0, length > 0 ? static_cast<size_t> (length) : 0);
+        }
+        else if (item.kind == FolderItem::Kind::folder)
+            snapshotInto (path, key, out);
+        else if (item.kind == FolderItem::Kind::file)
+            out[key] = readBytes (path);
         else
-            out[key] = item.loadFileAsString().toStdString();
+            out[key] = "<not a file>";  // opening a pipe would block
     }
 }
 
@@ -39,7 +56,7 @@ inline Snapshot snapshot (const juce::File& folder)
 {
     Snapshot s;
     if (folder.isDirectory())
-        snapshotInto (folder, folder, s);
+        snapshotInto (folder.getFullPathName().toStdString(), {}, s);
     return s;
 }
 
@@ -67,6 +84,28 @@ inline juce::File makeZip (const juce::File& target, const std::vector<Entry>& e
     return target;
 }
 
+// A package of a valid "global.conf" and one entry named by raw bytes, which need
+// not be text: the entry is written under a placeholder of the same length, whose
+// bytes are then replaced in the local header and in the central directory.
+inline juce::File makeZipWithRawName (const juce::File& target, const std::string& rawName)
+{
+    const std::string placeholder (rawName.size(), '#');
+    makeZip (target, { { "global.conf", "<global/>" }, { placeholder.c_str(), "x" } });
+
+    juce::MemoryBlock data;
+    target.loadFileAsData (data);
+    std::string bytes (static_cast<const char*> (data.getData()), data.getSize());
+    int replaced = 0;
+    for (auto at = bytes.find (placeholder); at != std::string::npos; at = bytes.find (placeholder, at + rawName.size()))
+    {
+        bytes.replace (at, rawName.size(), rawName);
+        ++replaced;
+    }
+    EXPECT_EQ (replaced, 2) << "the placeholder must stand in both headers only";
+    target.replaceWithData (bytes.data(), bytes.size());
+    return target;
+}
+
 inline juce::StringArray zipEntryNames (const juce::File& zipFile)
 {
     juce::ZipFile zip (zipFile);
@@ -90,7 +129,7 @@ struct FakeAccounts : public AccountDirectory
 // Counts the calls that matter and fails the n-th one of a kind when asked.
 struct ScriptedFiles : public FileOperations
 {
-    bool copyFile (const juce::File& from, const juce::File& to) override
+    bool copyFile (const std::string& from, const std::string& to) override
     {
         return ++copies == failCopyAt ? false : FileOperations::copyFile (from, to);
     }
@@ -157,8 +196,9 @@ class LocalDataFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // By byte paths: an earlier test in this process may have left names that are not text.
         for (const auto& f : { folder, LocalDataManager::stagingFolder(), LocalDataManager::backupFolder(), work })
-            ASSERT_TRUE (f.deleteRecursively());
+            ASSERT_TRUE (FileOperations::real().deleteRecursively (f));
         ASSERT_TRUE (work.createDirectory().wasOk());
 
         writeFile (folder.getChildFile ("global.conf"), "<global/>");

@@ -1,5 +1,6 @@
 #include "model/params/SettingsXml.h"
 
+#include "model/params/NameBytes.h"
 #include "model/params/RegularFileInputStream.h"
 
 #include <sys/stat.h>
@@ -174,15 +175,25 @@ juce::int64 getModificationMillis (const juce::File& file)
 }
 } // namespace SettingsXml
 
+namespace
+{
+// A home that is not text would be misread into another folder: the local data then
+// lies where nothing can be found or written (the system's name for "no home").
+juce::File applicationDataFolder()
+{
+    return NameBytes::homeIsText() ? juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                   : juce::File ("/nonexistent/.config");
+}
+} // namespace
+
 juce::File getLocalDataFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Varnesk Labs");
+    return applicationDataFolder().getChildFile ("Varnesk Labs");
 }
 
 juce::String getLocalDataPath (const juce::String& name)
 {
-    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName();
+    const auto base = applicationDataFolder().getFullPathName();
     auto path = base + "/" + "Varnesk Labs";
     if (name.isNotEmpty())
         path += "/" + name;

@@ -1,6 +1,7 @@
 // The play head wrapper and the bridge to REAPER's extension API.
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
 
+#include "model/params/NameBytes.h"
 #include "model/params/NumberText.h"
 
 namespace
@@ -14,6 +15,13 @@ constexpr int trackNameBytes = 2048;
 const juce::ReaperExtensions::Api& reaper() { return juce::ReaperExtensions::api(); }
 
 juce::String quoted (const juce::String& name) { return "VQX Gravik \"" + name + "\""; }
+
+// Text a host hands over, which the library would read as UTF-8 unchecked: bytes
+// that are not UTF-8 count as no text.
+juce::String hostText (const char* text)
+{
+    return text != nullptr && NameBytes::isUtf8 (text) ? juce::String::fromUTF8 (text) : juce::String();
+}
 } // namespace
 
 using PlayHead = VarneskLabsAudioProcessor::VarneskLabsAudioPlayHead;
@@ -120,7 +128,7 @@ void VarneskLabsAudioProcessor::updateInstanceNameFromHost()
     {
         if (auto* take = bound->getParent (juce::ReaperExtensions::parentTake))
         {
-            const auto takeName = juce::String::fromUTF8 (reaper().GetTakeName (take));
+            const auto takeName = hostText (reaper().GetTakeName (take));
             if (takeName.isNotEmpty())
                 newName = quoted (takeName);
         }
@@ -134,7 +142,7 @@ void VarneskLabsAudioProcessor::updateInstanceNameFromHost()
             if (reaper().GetSetMediaTrackInfo_String (track, "P_NAME", buffer, false))
             {
                 buffer[trackNameBytes - 1] = 0;
-                const auto trackName = juce::String::fromUTF8 (buffer);
+                const auto trackName = hostText (buffer);
                 if (trackName.isNotEmpty())
                     newName = quoted (trackName);
             }
@@ -160,7 +168,7 @@ juce::pointer_sized_int VarneskLabsAudioProcessor::handleVstManufacturerSpecific
     if (index == requestTextToValue)
     {
         auto* text = static_cast<char*> (ptr);
-        const auto input = text != nullptr ? juce::String::fromUTF8 (text) : juce::String();
+        const auto input = hostText (text);
         if (parameter.textToNormalized (input, opt))
         {
             if (text != nullptr)
