@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -17,15 +19,16 @@ extern char** environ;
 namespace vqx::host
 {
 std::unique_ptr<StandaloneProcess> StandaloneProcess::start (const std::string& executable, const std::string& home,
-                                                             std::string& error, const std::vector<int>& ignoredSignals)
+                                                             std::string& error, const std::vector<int>& ignoredSignals,
+                                                             const std::vector<std::string>& arguments)
 {
-    const juce::File homeFolder (juce::String::fromUTF8 (home.c_str()));
-    if (! homeFolder.createDirectory())
+    // By its bytes: a home whose name is not text is one of the cases tried.
+    if (::mkdir (home.c_str(), 0755) != 0 && errno != EEXIST)
     {
-        error = "cannot create " + home;
+        error = "cannot create " + home + ": " + std::strerror (errno);
         return nullptr;
     }
-    const auto logPath = homeFolder.getChildFile ("standalone.log").getFullPathName().toStdString();
+    const auto logPath = home + "/standalone.log";
 
     // This process's environment with the home folder replaced.
     std::vector<std::string> env;
@@ -43,8 +46,12 @@ std::unique_ptr<StandaloneProcess> StandaloneProcess::start (const std::string& 
         error = "cannot start " + executable + ": " + std::strerror (errno);
         return nullptr;
     }
-    std::string program = executable;
-    char* argv[] = { program.data(), nullptr };
+    std::vector<std::string> words { executable };
+    words.insert (words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back (w.data());
+    argv.push_back (nullptr);
 
     // The quit signals start at their default, whatever this process does
     // with them, except those asked to start ignored: an ignored disposition
@@ -77,7 +84,7 @@ std::unique_ptr<StandaloneProcess> StandaloneProcess::start (const std::string& 
         for (size_t i = 0; i < std::size (quitSignals); ++i)
             ::sigaction (quitSignals[i], ignored[i] ? &ignore : &byDefault, nullptr);
         ::sigprocmask (SIG_SETMASK, &noneBlocked, nullptr);
-        ::execve (argv[0], argv, envp.data());
+        ::execve (argv[0], argv.data(), envp.data());
         ::_exit (127);
     }
     return std::unique_ptr<StandaloneProcess> (new StandaloneProcess ((int) pid, logPath));
@@ -148,7 +155,8 @@ bool StandaloneProcess::waitUntilStill (int limitMilliseconds) const
 
 std::string StandaloneProcess::getLog() const
 {
-    return juce::File (juce::String::fromUTF8 (logPath.c_str())).loadFileAsString().toStdString();
+    std::ifstream in (logPath, std::ios::binary);
+    return std::string (std::istreambuf_iterator<char> (in), {});
 }
 
 bool StandaloneProcess::sendSignal (int signal) { return isRunning() && ::kill (pid, signal) == 0; }

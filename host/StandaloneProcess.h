@@ -17,9 +17,11 @@ public:
     // Starts `executable` with HOME set to `home` (created when missing);
     // its output goes to home/standalone.log. SIGHUP, SIGINT and SIGTERM
     // start at their default handling, those in `ignoredSignals` ignored.
-    // Null and a message in `error` when it cannot be started.
+    // `arguments` follow the program's name, as bytes. Null and a message in
+    // `error` when it cannot be started.
     static std::unique_ptr<StandaloneProcess> start (const std::string& executable, const std::string& home,
-                                                     std::string& error, const std::vector<int>& ignoredSignals = {});
+                                                     std::string& error, const std::vector<int>& ignoredSignals = {},
+                                                     const std::vector<std::string>& arguments = {});
     ~StandaloneProcess(); // stops it when still running
     StandaloneProcess (const StandaloneProcess&) = delete;
     StandaloneProcess& operator= (const StandaloneProcess&) = delete;

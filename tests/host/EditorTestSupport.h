@@ -39,6 +39,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vqx::test
 {
@@ -279,12 +280,13 @@ protected:
 
     // The Standalone with the scale stored in a home folder of its own (under
     // this test's HOME), its window found and painted.
-    static std::unique_ptr<host::StandaloneProcess> startStandalone (double scale, const std::string& homeName)
+    static std::unique_ptr<host::StandaloneProcess> startStandalone (double scale, const std::string& homeName,
+                                                                     const std::vector<std::string>& arguments = {})
     {
         const auto standaloneHome = home() + "/" + homeName;
         EXPECT_TRUE (host::settings::writeUiScale (scale, standaloneHome));
         std::string error;
-        auto app = host::StandaloneProcess::start (VQX_STANDALONE, standaloneHome, error);
+        auto app = host::StandaloneProcess::start (VQX_STANDALONE, standaloneHome, error, {}, arguments);
         if (app == nullptr)
         {
             ADD_FAILURE() << error;

@@ -357,6 +357,27 @@ TEST_F (StandaloneTest, ItsOwnSettingsFileAsAPipeIsKeptAside)
     }
 }
 
+// A file manager hands the program file names as they are: an argument that
+// is not UTF-8 overran a string's buffer in the library before the program
+// ran. Such arguments are left out: the window shows and SIGTERM ends it
+// cleanly. A home whose name is not text can keep no settings: the program
+// says so and ends before the library reads it.
+TEST_F (StandaloneTest, NamesThatAreNotTextNeverReachTheLibrary)
+{
+    {
+        auto app = startStandalone (1.0, "arguments-not-text", { "\xc3/x", "n\xafn/m", "a\xd9" "b/c", "take.wav" });
+        ASSERT_NE (app, nullptr);
+        ASSERT_TRUE (app->sendSignal (SIGTERM));
+        EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+    }
+
+    std::string error;
+    auto app = host::StandaloneProcess::start (VQX_STANDALONE, home() + "/home-\xff\xfe", error);
+    ASSERT_NE (app, nullptr) << error;
+    EXPECT_EQ (app->waitForExit(), 1) << app->getLog();
+    EXPECT_NE (app->getLog().find ("(HOME) is not valid UTF-8"), std::string::npos) << app->getLog();
+}
+
 // The Standalone reaches JACK through libjack opened at run time: none of the
 // built binaries needs it to start, so a system without JACK runs them.
 TEST (StandaloneBinaries, NoneOfThemNeedsTheJackLibraryToStart)
