@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 
 // Every allocation of the process (the library, expat, the C++ runtime) passes
@@ -112,7 +113,7 @@ juce::String settingsText (int bytes)
 juce::String repeatedText (const char* body, int bytes)
 {
     const juce::String open ("<r>"), close ("</r>");
-    const int bodyLength = juce::String (body).length();
+    const int bodyLength = static_cast<int> (std::strlen (body));
     return open + juce::String::repeatedString (body, (bytes - 7) / bodyLength) + close;
 }
 
@@ -131,7 +132,7 @@ juce::String widestElementsText (int bytes)
 juce::String repeatedAttribute (const char* body, int bytes)
 {
     const juce::String open ("<r a=\""), close ("\"/>");
-    const int bodyLength = juce::String (body).length();
+    const int bodyLength = static_cast<int> (std::strlen (body));
     return open + juce::String::repeatedString (body, (bytes - 10) / bodyLength) + close;
 }
 
@@ -168,6 +169,9 @@ void plainText (benchmark::State& state) { readText (state, repeatedText ("x", s
 // References to characters XML has no place for, read through stand-ins.
 void controlReferencesInText (benchmark::State& state) { readText (state, repeatedText ("&#1;", static_cast<int> (state.range (0)))); }
 void controlReferencesInAttribute (benchmark::State& state) { readText (state, repeatedAttribute ("&#1;", static_cast<int> (state.range (0)))); }
+// Characters the reader escapes (its own escape), each twice its length then.
+void escapedCharactersInText (benchmark::State& state) { readText (state, repeatedText ("\xf4\x8f\xbf\xbd", static_cast<int> (state.range (0)))); }
+void escapedCharactersInAttribute (benchmark::State& state) { readText (state, repeatedAttribute ("\xf4\x8f\xbf\xbd", static_cast<int> (state.range (0)))); }
 // The most nodes per byte: empty elements, text between elements, attributes,
 // CDATA sections and instructions that each end a text.
 void tinyElements (benchmark::State& state) { readText (state, repeatedText ("<a/>", static_cast<int> (state.range (0)))); }
@@ -182,6 +186,16 @@ void manyAttributes (benchmark::State& state)
 }
 void cdataSections (benchmark::State& state) { readText (state, repeatedText ("<![CDATA[x]]>", static_cast<int> (state.range (0)))); }
 void instructions (benchmark::State& state) { readText (state, repeatedText ("x<?p?>", static_cast<int> (state.range (0)))); }
+// The most memory found for one text: as many nodes as the reader takes
+// (text beside elements) after an attribute of escaped characters that fills
+// the rest of the cap.
+void nodesBesideEscapedAttribute (benchmark::State& state)
+{
+    const auto nodes = juce::String::repeatedString ("x<a/>", static_cast<int> ((SettingsXml::maxMarkupNodes - 2) / 2));
+    const auto bytes = static_cast<int> (state.range (0)) - static_cast<int> (nodes.getNumBytesAsUTF8()) - 14;
+    const auto escaped = juce::String::repeatedString ("\xf4\x8f\xbf\xbd", bytes / 4);
+    readText (state, "<r a=\"" + escaped + "\">" + nodes + "</r>");
+}
 } // namespace
 
 BENCHMARK (settingsFile)->Arg (40 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
@@ -192,9 +206,12 @@ BENCHMARK (commentStarts)->Arg (320 * 1024)->Arg (16 * mib - 1024)->Unit (benchm
 BENCHMARK (plainText)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (controlReferencesInText)->Arg (mib)->Arg (4 * mib)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (controlReferencesInAttribute)->Arg (mib)->Arg (4 * mib)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
+BENCHMARK (escapedCharactersInText)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
+BENCHMARK (escapedCharactersInAttribute)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (tinyElements)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (textBesideElements)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (manyAttributes)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (cdataSections)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (instructions)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
+BENCHMARK (nodesBesideEscapedAttribute)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK_MAIN();

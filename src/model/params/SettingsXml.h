@@ -18,10 +18,12 @@ constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
 // build are walked, copied and freed by the library with one call per level.
 constexpr int maxNestingDepth = 256;
 
-// Nodes (elements, attributes and text nodes) one text may hold: many times
-// what any file of ours holds, and few enough that the tree of any text within
-// maxFileSize stays well below 256 MB.
-constexpr size_t maxMarkupNodes = 1000000;
+// Nodes (elements, attributes and text nodes) one text may hold: over thirty
+// times what any file or state of ours holds (a full undo ring and every preset
+// come to some 15,000), and few enough that reading any text within
+// maxFileSize takes well below 256 MB (a node costs up to some 110 bytes; the
+// rest is the text in up to four forms on its way into the tree).
+constexpr size_t maxMarkupNodes = 500000;
 
 enum class MarkupCheck
 {

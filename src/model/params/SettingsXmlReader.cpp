@@ -58,10 +58,9 @@ bool needsEscape (juce::uint32 c) noexcept { return c == escapeCharacter || isSt
 // Any code point to 0x10ffff, surrogates included, as the library stores it.
 void appendUtf8 (std::string& out, juce::uint32 c)
 {
-    char bytes[4];
-    const auto n = juce::CharPointer_UTF8 (bytes).getBytesRequiredFor (static_cast<juce::juce_wchar> (c));
+    char bytes[4] = {};
     juce::CharPointer_UTF8 (bytes).write (static_cast<juce::juce_wchar> (c));
-    out.append (bytes, n);
+    out.append (bytes, juce::CharPointer_UTF8::getBytesRequiredFor (static_cast<juce::juce_wchar> (c)));
 }
 
 // The character of 4 bytes at p (lead byte 0xf4, the last plane), or 0 when

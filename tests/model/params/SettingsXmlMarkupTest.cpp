@@ -459,7 +459,7 @@ size_t nodesOf (const juce::XmlElement& root)
 
 // Every kind of node counts: a text of as many as the bound reads to a tree of
 // that many, one more is refused as beyond the bounds; at a small bound for
-// each kind, and at the reader's own for the cheapest (a text of 4 MB).
+// each kind, and at the reader's own for the cheapest (a text of 2 MB).
 TEST (SettingsXmlMarkup, NodesAreBoundedPerText)
 {
     juce::String attributes ("<e");
