@@ -198,7 +198,9 @@ void nodesBesideEscapedAttribute (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (settingsFile)->Arg (40 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
+// A settings file of 16 MiB would hold some 1,000,000 nodes, past the reader's
+// bound; one of 4 MiB, some 270,000.
+BENCHMARK (settingsFile)->Arg (40 * 1024)->Arg (4 * mib)->Unit (benchmark::kMillisecond);
 BENCHMARK (widestElements)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (ampersands)->Arg (40 * 1024)->Arg (80 * 1024)->Arg (160 * 1024)->Arg (320 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (characterReferenceStarts)->Arg (320 * 1024)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -101,16 +102,30 @@ private:
     // Text where references stand, from p up to the first `stop` byte (or the end).
     const char* text (const char* p, char stop)
     {
+        // The bytes that may need a look: the stops, '&' and the lead byte of
+        // the last plane.
+        static const auto marked = [] {
+            std::array<bool, 256> m {};
+            for (const char c : { '<', '"', '\'', '&', '\xf4' })
+                m[static_cast<unsigned char> (c)] = true;
+            return m;
+        }();
+
         while (p != end)
         {
+            if (! marked[static_cast<unsigned char> (*p)])
+            {
+                ++p;
+                continue;
+            }
             const char c = *p;
             if (c == stop)
                 return p;
             if (c == '&')
                 p = reference (p);
-            else if (static_cast<unsigned char> (c) == 0xf4)
+            else if (const auto raw = lastPlaneCharacterAt (p, end); raw != 0)
             {
-                if (const auto raw = lastPlaneCharacterAt (p, end); needsEscape (raw))
+                if (needsEscape (raw))
                 {
                     out.append (copied, p);
                     appendUtf8 (out, escapeCharacter);
