@@ -209,6 +209,87 @@ TEST (HostState, ForeignOrDamagedBlocksRestoreTheDefaultPreset)
     EXPECT_EQ (p.getParameterAt (T::threshold).getValue(), reference.getParameterAt (T::threshold).getValue());
 }
 
+// The block's size is looked at before anything else: a text up to the
+// settings files' cap loads, and a block larger than that is damaged whatever
+// it holds.
+TEST (HostState, BlocksLargerThanTheFileCapAreDamaged)
+{
+    Processor source;
+    makeEventful (source);
+    const auto good = stateOf (source);
+    const StoreView loaded (source);
+
+    // The state's text followed by blanks up to `textBytes`, or by zeros after
+    // its terminating one when the length is kept.
+    const auto padded = [&] (size_t textBytes, bool keepLength) {
+        std::vector<char> block (good.begin(), good.end() - 1);
+        block.resize (8 + textBytes, keepLength ? '\0' : ' ');
+        if (! keepLength)
+            for (int i = 0; i < 4; ++i)
+                block[4 + (size_t) i] = (char) ((textBytes >> (8 * i)) & 0xff);
+        block.push_back (0);
+        return block;
+    };
+    const auto cap = (size_t) SettingsXml::maxFileSize;
+    struct Case
+    {
+        const char* what;
+        std::vector<char> block;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "a text as large as the cap", padded (cap, false), true },
+        { "a text one byte larger", padded (cap + 1, false), false },
+        { "a short text in a block larger than the cap", padded (cap + 1, true), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Processor p;
+        load (p, c.block);
+        if (c.loads)
+            EXPECT_TRUE (StoreView (p) == loaded);
+        else
+            EXPECT_EQ (p.getParameterAt (T::threshold).getValue(), -10.0);
+    }
+}
+
+// An instance name (a host's track or take name) holding characters XML has
+// no place for, surrogates or characters of the last plane saves and loads
+// back as it was, with the state around it.
+TEST (HostState, InstanceNamesOfAnyCharactersLoadBack)
+{
+    std::vector<juce::String> names { "Take" + juce::String::charToString (1) + juce::String::charToString (0x10fffd) };
+    std::mt19937 rng (43);
+    const juce::juce_wchar hard[] = { 1, 8, 11, 31, 0xd800, 0xdfff, 0xfffe, 0xffff, 0x100001, 0x10d800, 0x10fffd, 0x10ffff, '\r', '\n', '\t', '&', '<', '"', 'a' };
+    for (int round = 0; round < 20; ++round)
+    {
+        juce::String name ("n");
+        for (int i = 0; i < 12; ++i)
+            name += hard[rng() % std::size (hard)];
+        names.push_back (name);
+    }
+
+    for (const auto& name : names)
+    {
+        std::vector<char> saved;
+        std::unique_ptr<StoreView> before;
+        {
+            Processor first;
+            makeEventful (first);
+            first.setInstanceName (name, false);
+            ASSERT_EQ (first.getInstanceName(), name);
+            saved = stateOf (first);
+            before = std::make_unique<StoreView> (first);
+        }
+        Processor second;
+        load (second, saved);
+        EXPECT_EQ (second.getInstanceName(), name);
+        EXPECT_TRUE (StoreView (second) == *before);
+        EXPECT_EQ (stateOf (second), saved);
+    }
+}
+
 TEST (HostState, DamagedContentIsReadSafely)
 {
     Processor source;

@@ -122,8 +122,8 @@ std::unique_ptr<juce::XmlElement> read (const juce::String& text, const juce::St
     if (candidate.isEmpty())
         return {};
 
-    // The whole candidate must parse: text after the start tag that does not
-    // (an unclosed element, a stray tag) makes the candidate malformed.
+    // The candidate must parse up to its root's end (an unclosed element makes
+    // it malformed); a stray tag after a complete code is not read.
     auto root = SettingsXml::parseText (candidate);
     if (root == nullptr || ! isAcceptedRootName (root->getTagName(), tag))
         return {};

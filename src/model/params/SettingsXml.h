@@ -20,12 +20,19 @@ constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
 // build are walked, copied and freed by the library with one call per level.
 constexpr int maxNestingDepth = 256;
 
+// Nodes (elements, attributes and text nodes) one text may hold: over thirty
+// times what any file or state of ours holds (a full undo ring and every preset
+// come to some 15,000), and few enough that reading any text within
+// maxFileSize takes well below 256 MB (a node costs up to some 110 bytes; the
+// rest is the text in up to four forms on its way into the tree).
+constexpr size_t maxMarkupNodes = 500000;
+
 enum class MarkupCheck
 {
     ok,        // read: a tree no deeper than the bound
     tooDeep,   // beyond the reader's bounds: nested deeper, a DOCTYPE (whose
-               // entities could expand without end), or more attributes or
-               // names than any file of ours holds
+               // entities could expand without end), or more nodes, attributes
+               // or names than any file of ours holds
     malformed  // not well-formed XML: nothing is read
 };
 
@@ -36,10 +43,13 @@ struct ParsedMarkup
 };
 
 // The one reader of XML text from outside the program (built on expat), on
-// UTF-8 bytes: linear in their length, with no recursion. Blank text between
-// elements is dropped, comments are left out, a CDATA section is a text node
-// of its own, and whatever follows the root element is not read.
-ParsedMarkup readMarkup (const char* utf8, size_t size, int maxDepth = maxNestingDepth);
+// UTF-8 bytes: linear in their length, with no recursion, and in memory
+// bounded by maxMarkupNodes. Blank text between elements is dropped, comments
+// are left out, a CDATA section is a text node of its own, and whatever follows
+// the root element is not read. Whatever the library's writer writes reads back
+// as it was written, references to characters XML has no place for included.
+ParsedMarkup readMarkup (const char* utf8, size_t size, int maxDepth = maxNestingDepth,
+                         size_t maxNodes = maxMarkupNodes);
 
 // The verdict of readMarkup on text.
 MarkupCheck checkMarkup (const juce::String& text, int maxDepth = maxNestingDepth);

@@ -7,9 +7,11 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
-#include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +26,7 @@ constexpr int maxAttributesPerElement = 256;
 constexpr size_t maxNamesPerText = 4096;
 
 // The library's test for a blank, on UTF-8 text.
-bool hasNonBlank (const char* text, int length)
+bool hasNonBlank (const char* text, size_t length)
 {
     const auto* end = text + length;
     for (juce::CharPointer_UTF8 p (text); p.getAddress() < end;)
@@ -34,69 +36,201 @@ bool hasNonBlank (const char* text, int length)
 }
 
 // The library's writer writes the characters XML 1.0 has no place for (the
-// controls but tab and the line ends, U+FFFE and U+FFFF) as references, which
-// expat refuses. Before the parse each such reference becomes one to a private
-// character of the last plane, turned back as the tree is built. A text that
-// holds a character of that plane itself is left as it is.
+// controls but tab and the line ends, the surrogates, U+FFFE and U+FFFF) as
+// references, which expat refuses. Before the parse each such reference, where
+// references stand (text and attribute values, not CDATA sections, comments
+// or instructions), becomes the character standInBase + its code; the escape
+// character is put before every character of the text that could be taken for
+// one of these (the escape itself and the stand-ins, raw or referenced). The
+// tree builder turns both back, so every text reads as the library read it.
 constexpr juce::uint32 standInBase = 0x100000;
+constexpr juce::uint32 escapeCharacter = 0x10fffd;
 
-bool isOutsideXml (juce::uint64 c) noexcept
+bool isRefusedByExpat (juce::uint32 c) noexcept
 {
-    return (c >= 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xfffe || c == 0xffff;
+    return (c >= 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0xd800 && c < 0xe000) || c == 0xfffe
+        || c == 0xffff;
 }
 
-// True when `out` holds the text with stand-ins.
-bool replaceReferencesOutsideXml (const char* data, size_t size, std::string& out)
+bool isStandIn (juce::uint32 c) noexcept { return c >= standInBase && isRefusedByExpat (c - standInBase); }
+
+bool needsEscape (juce::uint32 c) noexcept { return c == escapeCharacter || isStandIn (c); }
+
+// Any code point to 0x10ffff, surrogates included, as the library stores it.
+void appendUtf8 (std::string& out, juce::uint32 c)
 {
-    // 0xf4 leads the UTF-8 of every character from U+100000 on.
-    if (std::memchr (data, 0xf4, size) != nullptr)
-        return false;
+    char bytes[4] = {};
+    juce::CharPointer_UTF8 (bytes).write (static_cast<juce::juce_wchar> (c));
+    out.append (bytes, juce::CharPointer_UTF8::getBytesRequiredFor (static_cast<juce::juce_wchar> (c)));
+}
 
-    const char* const end = data + size;
-    const char* copied = data;
-    const char* p = data;
-    while ((p = static_cast<const char*> (std::memchr (p, '&', static_cast<size_t> (end - p)))) != nullptr)
+// The character of 4 bytes at p (lead byte 0xf4, the last plane), or 0 when
+// the bytes are not one.
+juce::uint32 lastPlaneCharacterAt (const char* p, const char* end) noexcept
+{
+    if (end - p < 4)
+        return 0;
+    const auto* b = reinterpret_cast<const unsigned char*> (p);
+    if (b[0] != 0xf4 || (b[1] & 0xc0) != 0x80 || (b[2] & 0xc0) != 0x80 || (b[3] & 0xc0) != 0x80)
+        return 0;
+    return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3fu) << 12) | ((b[2] & 0x3fu) << 6) | (b[3] & 0x3fu);
+}
+
+// The pre-pass: one walk over the text, copying it to `out` only from its
+// first change on.
+class StandInWriter
+{
+public:
+    StandInWriter (const char* dataIn, size_t size, std::string& outIn) : data (dataIn), end (dataIn + size), copied (dataIn), out (outIn) {}
+
+    // True when `out` holds the changed text.
+    bool run()
     {
-        const char* q = p + 1;
-        p = q;
-        if (q == end || *q != '#')
-            continue;
-        const bool hex = ++q != end && *q == 'x';
-        if (hex)
-            ++q;
-
-        juce::uint64 value = 0;
-        int digits = 0;
-        for (; q != end && digits <= 8; ++q, ++digits)
+        for (const char* p = data; p != nullptr && p != end;)
         {
-            const int digit = hex ? juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (*q))
-                                  : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
-            if (digit < 0)
-                break;
-            value = value * (hex ? 16 : 10) + static_cast<juce::uint64> (digit);
+            p = text (p, '<');
+            if (p != end)
+                p = markup (p);
         }
-        if (digits == 0 || digits > 8 || q == end || *q != ';')
-            continue;
-        if (value >= standInBase)
+        if (copied == data)
             return false;
-        if (! isOutsideXml (value))
-            continue;
-
-        out.append (copied, p - 1);
-        out += ("&#x" + juce::String::toHexString (static_cast<juce::int64> (standInBase + value)) + ";").toStdString();
-        copied = p = q + 1;
+        out.append (copied, end);
+        return true;
     }
 
-    if (copied == data)
-        return false;
-    out.append (copied, end);
-    return true;
-}
+private:
+    // Text where references stand, from p up to the first `stop` byte (or the end).
+    const char* text (const char* p, char stop)
+    {
+        // The bytes that may need a look: the stops, '&' and the lead byte of
+        // the last plane.
+        static const auto marked = [] {
+            std::array<bool, 256> m {};
+            for (const char c : { '<', '"', '\'', '&', '\xf4' })
+                m[static_cast<unsigned char> (c)] = true;
+            return m;
+        }();
+
+        while (p != end)
+        {
+            if (! marked[static_cast<unsigned char> (*p)])
+            {
+                ++p;
+                continue;
+            }
+            const char c = *p;
+            if (c == stop)
+                return p;
+            if (c == '&')
+                p = reference (p);
+            else if (const auto raw = lastPlaneCharacterAt (p, end); raw != 0)
+            {
+                if (needsEscape (raw))
+                {
+                    out.append (copied, p);
+                    appendUtf8 (out, escapeCharacter);
+                    copied = p; // the character itself follows
+                }
+                p += 4;
+            }
+            else
+                ++p;
+        }
+        return p;
+    }
+
+    // At a '&': past a numeric reference, replaced when it must be; otherwise past the '&'.
+    const char* reference (const char* amp)
+    {
+        const char* p = amp + 1;
+        if (p == end || *p != '#')
+            return p;
+        const bool hex = ++p != end && *p == 'x';
+        if (hex)
+            ++p;
+
+        // Leading zeros are allowed in any number; a value past the last plane stays as it is.
+        juce::uint32 value = 0;
+        const char* const digits = p;
+        for (; p != end; ++p)
+        {
+            const int digit = hex ? juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (*p))
+                                  : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
+            if (digit < 0)
+                break;
+            value = juce::jmin (value * (hex ? 16u : 10u) + static_cast<juce::uint32> (digit), 0x110000u);
+        }
+        if (p == digits || p == end || *p != ';')
+            return p;
+        ++p;
+
+        if (isRefusedByExpat (value))
+        {
+            out.append (copied, amp);
+            appendUtf8 (out, standInBase + value);
+            copied = p;
+        }
+        else if (needsEscape (value))
+        {
+            out.append (copied, amp);
+            appendUtf8 (out, escapeCharacter);
+            appendUtf8 (out, value);
+            copied = p;
+        }
+        return p;
+    }
+
+    const char* after (const char* p, const char* token) const
+    {
+        const auto length = std::strlen (token);
+        const auto* found = static_cast<const char*> (memmem (p, static_cast<size_t> (end - p), token, length));
+        return found != nullptr ? found + length : end;
+    }
+
+    bool startsWith (const char* p, const char* token) const
+    {
+        const auto length = std::strlen (token);
+        return static_cast<size_t> (end - p) >= length && std::memcmp (p, token, length) == 0;
+    }
+
+    // At a '<': past the markup, its attribute values rewritten; null for a
+    // DOCTYPE, which the parse refuses.
+    const char* markup (const char* p)
+    {
+        if (startsWith (p, "<!--"))
+            return after (p + 4, "-->");
+        if (startsWith (p, "<![CDATA["))
+            return after (p + 9, "]]>");
+        if (startsWith (p, "<?"))
+            return after (p + 2, "?>");
+        if (startsWith (p, "<!"))
+            return nullptr;
+
+        for (++p; p != end;)
+        {
+            const char c = *p++;
+            if (c == '>')
+                return p;
+            if (c == '"' || c == '\'')
+            {
+                p = text (p, c);
+                if (p != end)
+                    ++p;
+            }
+        }
+        return p;
+    }
+
+    const char* const data;
+    const char* const end;
+    const char* copied;
+    std::string& out;
+};
 
 class TreeBuilder
 {
 public:
-    explicit TreeBuilder (int maxDepthIn) : maxDepth (maxDepthIn) {}
+    TreeBuilder (int maxDepthIn, size_t maxNodesIn) : maxDepth (maxDepthIn), maxNodes (maxNodesIn) {}
 
     SettingsXml::ParsedMarkup run (const char* data, size_t size)
     {
@@ -112,7 +246,7 @@ public:
             return result;
 
         std::string withStandIns;
-        if (replaceReferencesOutsideXml (data, size, withStandIns))
+        if (StandInWriter (data, size, withStandIns).run())
         {
             data = withStandIns.data();
             size = withStandIns.size();
@@ -134,8 +268,16 @@ public:
         XML_SetStartDoctypeDeclHandler (parser, startDoctype);
         XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
-        if (size <= static_cast<size_t> (std::numeric_limits<int>::max()))
-            XML_Parse (parser, data, static_cast<int> (size), XML_TRUE);
+        // In pieces: given the whole text at once, expat would copy all of it.
+        constexpr size_t piece = 1 << 20;
+        for (size_t at = 0; at < size;)
+        {
+            const auto length = std::min (piece, size - at);
+            const bool last = at + length == size;
+            if (XML_Parse (parser, data + at, static_cast<int> (length), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+                break;
+            at += length;
+        }
         XML_ParserFree (parser);
 
         result.check = verdict;
@@ -152,22 +294,51 @@ private:
         std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
 
-    // Text from the parser as the library's string, stand-ins turned back.
-    juce::String textOf (const char* utf8, size_t size) const
+    // Text of a text node or an attribute value from the parser, stand-ins and
+    // escaped characters turned back, as UTF-8.
+    std::string_view restored (const char* utf8, size_t size)
     {
-        auto result = juce::String::fromUTF8 (utf8, static_cast<int> (size));
         if (! standIns || std::memchr (utf8, 0xf4, size) == nullptr)
-            return result;
+            return { utf8, size };
 
-        juce::String restored;
-        restored.preallocateBytes (size);
-        for (auto c = result.getCharPointer(); ! c.isEmpty();)
+        decoded.clear();
+        const char* const end = utf8 + size;
+        for (const char* p = utf8; p != end;)
         {
-            const auto character = static_cast<juce::uint32> (c.getAndAdvance());
-            const bool standIn = character >= standInBase && isOutsideXml (character - standInBase);
-            restored += static_cast<juce::juce_wchar> (standIn ? character - standInBase : character);
+            const auto c = lastPlaneCharacterAt (p, end);
+            if (c == 0)
+            {
+                decoded += *p++;
+                continue;
+            }
+            p += 4;
+            if (c == escapeCharacter && lastPlaneCharacterAt (p, end) != 0)
+            {
+                // The pre-pass puts only characters of the last plane after it.
+                decoded.append (p, 4);
+                p += 4;
+            }
+            else if (isStandIn (c))
+                appendUtf8 (decoded, c - standInBase);
+            else
+                decoded.append (p - 4, 4);
         }
-        return restored;
+        return decoded;
+    }
+
+    static juce::String stringOf (std::string_view utf8)
+    {
+        return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
+    }
+
+    // Counts nodes against the bound; false (the parse stopped) past it.
+    bool addNodes (size_t count)
+    {
+        nodes += count;
+        if (nodes <= maxNodes)
+            return true;
+        stop (MarkupCheck::tooDeep);
+        return false;
     }
 
     static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
@@ -207,9 +378,11 @@ private:
     // held more than blanks.
     void flushText()
     {
-        if (! text.empty() && hasNonBlank (text.data(), static_cast<int> (text.size())))
-            addChild (std::unique_ptr<juce::XmlElement> (
-                juce::XmlElement::createTextElement (textOf (text.data(), text.size()))));
+        if (text.empty())
+            return;
+        const auto content = restored (text.data(), text.size());
+        if (hasNonBlank (content.data(), content.size()) && addNodes (1))
+            addChild (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (stringOf (content))));
         text.clear();
     }
 
@@ -230,6 +403,8 @@ private:
             ++count;
         if (count > maxAttributesPerElement)
             return b.stop (MarkupCheck::tooDeep);
+        if (! b.addNodes (1 + static_cast<size_t> (count)))
+            return;
 
         const auto* tag = b.nameOf (name);
         if (tag == nullptr)
@@ -241,7 +416,7 @@ private:
             if (attribute == nullptr)
                 return;
             const auto* value = attributes[2 * i + 1];
-            element->setAttribute (*attribute, b.textOf (value, std::strlen (value)));
+            element->setAttribute (*attribute, stringOf (b.restored (value, std::strlen (value))));
         }
 
         if (! b.open.empty())
@@ -293,8 +468,9 @@ private:
         if (b.stopped)
             return;
         b.inCdata = false;
-        b.addChild (std::unique_ptr<juce::XmlElement> (
-            juce::XmlElement::createTextElement (b.textOf (b.cdata.data(), b.cdata.size()))));
+        // The pre-pass leaves CDATA sections as they are.
+        if (b.addNodes (1))
+            b.addChild (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (stringOf (b.cdata))));
     }
 
     // An instruction ends a run of text; outside the root it is skipped.
@@ -311,6 +487,7 @@ private:
     }
 
     const int maxDepth;
+    const size_t maxNodes;
     XML_Parser parser = nullptr;
     bool stopped = false;
     MarkupCheck verdict = MarkupCheck::malformed;
@@ -318,7 +495,8 @@ private:
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> root;
     std::unordered_map<std::string, juce::Identifier> names;
-    std::string text, cdata;
+    std::string text, cdata, decoded;
+    size_t nodes = 0;
     bool inCdata = false;
     bool standIns = false;
 };
@@ -326,11 +504,11 @@ private:
 
 namespace SettingsXml
 {
-ParsedMarkup readMarkup (const char* utf8, size_t size, int maxDepth)
+ParsedMarkup readMarkup (const char* utf8, size_t size, int maxDepth, size_t maxNodes)
 {
     // The tree is at most maxDepth deep, so the library's destructor, which
     // recurses once per level, frees it on any thread's stack.
-    return TreeBuilder (maxDepth).run (utf8, size);
+    return TreeBuilder (maxDepth, maxNodes).run (utf8, size);
 }
 
 MarkupCheck checkMarkup (const juce::String& text, int maxDepth)

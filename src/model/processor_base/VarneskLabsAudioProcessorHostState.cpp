@@ -5,18 +5,24 @@
 
 #include "model/params/SettingsXml.h"
 
+#include <cstring>
+
 namespace
 {
 const char* const stateRootTag = "VQXGravik";
 constexpr juce::uint32 stateMagic = 0x21324356; // "VC2!"
 constexpr int headerBytes = 8;
 
-// The library's block decoding, with two more refusals: text that is not
-// valid UTF-8 and markup that fails the settings files' check (too deep for
-// the parser's recursion, or malformed) count as damaged.
+// The library's block decoding (the text ends at the stored length, the
+// block's end or a zero byte), with more refusals, each counting as damaged: a
+// block larger than any text the reader takes (refused before anything is
+// looked at or copied), text that is not UTF-8, and markup the reader refuses.
 std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= headerBytes)
+        return nullptr;
+    // The text and its terminating zero.
+    if (sizeInBytes - headerBytes > SettingsXml::maxFileSize + 1)
         return nullptr;
 
     const auto* bytes = static_cast<const char*> (data);
@@ -27,12 +33,20 @@ std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeIn
     if (storedLength <= 0)
         return nullptr;
 
-    const int length = juce::jmin (sizeInBytes - headerBytes, static_cast<int> (storedLength));
     const char* text = bytes + headerBytes;
-    if (! juce::CharPointer_UTF8::isValidString (text, length))
+    auto length = static_cast<size_t> (juce::jmin (sizeInBytes - headerBytes, static_cast<int> (storedLength)));
+    if (const auto* zero = std::memchr (text, 0, length))
+        length = static_cast<size_t> (static_cast<const char*> (zero) - text);
+    // A byte order mark is no part of the markup, as in a settings file.
+    if (length >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        length -= 3;
+    }
+    if (! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (length)))
         return nullptr;
 
-    return SettingsXml::parseText (juce::String::fromUTF8 (text, length));
+    return SettingsXml::readMarkup (text, length).root;
 }
 
 // Of a loaded "param" element only what the product writes there: its

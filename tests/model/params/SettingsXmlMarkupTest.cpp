@@ -3,6 +3,7 @@
 #include "support/RandomMarkup.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pthread.h>
 
@@ -151,8 +152,13 @@ TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
         { "blanks before the header", " \r\n<?xml version=\"1.0\"?><r/>", Check::ok },
         { "a second root after the first (not read)", "<r/><r><", Check::ok },
         { "references to characters XML has no place for", "<r a=\"&#1;&#x1f;\">&#65535;&#8;</r>", Check::ok },
-        { "such a reference beside one to the last plane", "<r a=\"&#1;\">&#1048576;</r>", Check::malformed },
+        { "such a reference beside one to the last plane", "<r a=\"&#1;\">&#1048576;</r>", Check::ok },
         { "a reference to the last plane alone", "<r a=\"&#x10FFFD;\">&#1048576;</r>", Check::ok },
+        { "references to surrogates", "<r a=\"&#55296;\">&#xdfff;</r>", Check::ok },
+        { "such references with leading zeros", "<r a=\"&#00000000001;\">&#x00000000d800;</r>", Check::ok },
+        { "a reference past the last plane", "<r>&#1114112;</r>", Check::malformed },
+        { "a reference to zero", "<r>&#0;</r>", Check::malformed },
+        { "an upper-case hex reference (not XML)", "<r>&#X1;</r>", Check::malformed },
         { "mismatched end tag", "<r><a></b></r>", Check::malformed },
         { "a duplicate attribute", "<r a=\"1\" a=\"2\"/>", Check::malformed },
         { "attributes up to the bound", "<r" + attributes (256) + "/>", Check::ok },
@@ -229,17 +235,23 @@ TEST (SettingsXmlMarkup, DeepTextsReadAndFreeOnASmallStack)
 // What the product writes reads to the tree the library's own parser gave, in
 // each of its three text formats: the settings files', the host state's
 // (header, one line) and the state code's (no header, one line). The values
-// hold every character below U+0300, markup characters, blanks, line ends and
-// characters beyond the first plane, in attributes and in text.
+// hold every character below U+0300, markup characters, blanks, line ends,
+// surrogates and characters beyond the first plane, the last one's among them,
+// in attributes and in text.
 TEST (SettingsXmlMarkup, WhatTheProductWritesReadsAsTheLibraryReadIt)
 {
-    juce::String every;
+    juce::String every, lastPlane, surrogates;
     for (juce::juce_wchar c = 1; c < 0x300; ++c)
         every += c;
+    for (const juce::juce_wchar c : { 0x100000, 0x100001, 0x10001f, 0x10d800, 0x10fffd, 0x10fffe, 0x10ffff })
+        lastPlane += c;
+    for (const juce::juce_wchar c : { 0xd800, 0xdbff, 0xdc00, 0xdfff })
+        surrogates += c;
     const juce::String values[] = { every, "a & b < c > d \" e ' f", "  padded  ", " ", "\t", "line\r\nline\rline\n",
                                     juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\x9b \xe2\x82\xac \xef\xbf\xbd")),
                                     juce::String::charToString (0xfffe) + juce::String::charToString (0xffff),
-                                    "-3.0", "velocity", "" };
+                                    "-3.0", "velocity", "", every + lastPlane + surrogates,
+                                    "Take" + juce::String::charToString (1) + juce::String::charToString (0x10fffd) };
 
     juce::XmlElement root ("VarneskLabs");
     auto* presets = root.createNewChildElement ("presets");
@@ -269,5 +281,214 @@ TEST (SettingsXmlMarkup, WhatTheProductWritesReadsAsTheLibraryReadIt)
         const auto parsed = SettingsXml::parseText (text);
         ASSERT_NE (parsed, nullptr);
         EXPECT_TRUE (parsed->isEquivalentTo (asBefore.get(), false));
+    }
+}
+
+// References the library's writer writes for characters XML has no place for,
+// beside the characters the reader stands in for them, in each place a text
+// may hold them: each reads to the library's own tree.
+TEST (SettingsXmlMarkup, CharactersXmlHasNoPlaceForReadAsTheLibraryReadThem)
+{
+    const juce::String escapeCharacter = juce::String::charToString (0x10fffd);
+    const juce::String standIn = juce::String::charToString (0x100001);
+    const juce::String texts[] = {
+        "<r a=\"&#1;&#1114109;\">Take&#1;&#1114109;</r>",
+        "<r a='&#1;&#x100001;&#1114109;'>&#x100001;&#1;</r>",
+        "<r a=\"" + escapeCharacter + standIn + "&#1;\">" + standIn + escapeCharacter + escapeCharacter + "&#2;</r>",
+        "<r a=\"&#55296;&#56320;&#57343;\">&#55296;x&#65534;&#65535;</r>",
+        // Inside CDATA and comments a reference is no reference. (The library
+        // never ends a text after an instruction: none here.)
+        "<r><![CDATA[&#1;" + standIn + escapeCharacter + "]]>&#1;<!-- &#1; " + standIn + " -->" + escapeCharacter + "</r>",
+        // Blank, so dropped; a reference to a blank control is blank too.
+        "<r> &#11; <a/>&#12;&#9;<b/> &#12;x</r>",
+        "<r>&#00000000001;&#x0000001f;</r>",
+        // A DOCTYPE is refused: nothing after it is rewritten.
+        "<r>" + escapeCharacter + "</r><!DOCTYPE r>",
+    };
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text);
+        const auto asBefore = juce::parseXML (text);
+        ASSERT_NE (asBefore, nullptr);
+        const auto parsed = SettingsXml::parseText (text);
+        ASSERT_NE (parsed, nullptr);
+        EXPECT_TRUE (parsed->isEquivalentTo (asBefore.get(), false)) << parsed->toString();
+    }
+
+    const auto take = SettingsXml::parseText (texts[0]);
+    ASSERT_NE (take, nullptr);
+    const auto name = "Take" + juce::String::charToString (1) + escapeCharacter;
+    EXPECT_EQ (take->getAllSubText(), name);
+    EXPECT_EQ (take->getStringAttribute ("a"), name.substring (4));
+}
+
+namespace
+{
+// Characters that test a writer and a reader: those XML has no place for
+// (controls, surrogates, U+FFFE, U+FFFF), the last plane (where the reader's
+// stand-ins live), line ends and tab, markup, blanks and plain letters.
+juce::juce_wchar randomCharacter (std::mt19937& rng)
+{
+    switch (rng() % 10)
+    {
+        case 0: return static_cast<juce::juce_wchar> (1 + rng() % 31);
+        case 1: return static_cast<juce::juce_wchar> (0xd800 + rng() % 0x800);
+        case 2: return rng() % 2 == 0 ? 0xfffe : 0xffff;
+        case 3: return static_cast<juce::juce_wchar> (0x100000 + rng() % 0x10000);
+        case 4:
+        {
+            const juce::juce_wchar nearStandIns[] = { 0x10fffd, 0x100001, 0x10001f, 0x10d800, 0x10dfff, 0x10fffe, 0x10ffff, 0x100000, 0x100009 };
+            return nearStandIns[rng() % std::size (nearStandIns)];
+        }
+        case 5: return "\r\n\t"[rng() % 3];
+        case 6: return "&<>\"';]#x"[rng() % 9];
+        case 7: return static_cast<juce::juce_wchar> (0x80 + rng() % 0xff00);
+        case 8: return ' ';
+        default: return static_cast<juce::juce_wchar> ('a' + rng() % 26);
+    }
+}
+
+juce::String randomString (std::mt19937& rng, int maxLength)
+{
+    juce::String s;
+    for (int n = static_cast<int> (rng() % static_cast<unsigned> (maxLength + 1)); --n >= 0;)
+        s += randomCharacter (rng);
+    return s;
+}
+
+// A tree as the product's readers keep it, so that it reads back equal: text
+// nodes never blank or side by side, and without the carriage returns that
+// text (not values) loses in any reader of XML. An element after a text is
+// bare (a negative depth): the library's one-line writer crashes on children
+// or wrapped attributes there, and the product writes no such element.
+std::unique_ptr<juce::XmlElement> randomTree (std::mt19937& rng, int depth)
+{
+    const char* const tags[] = { "VarneskLabs", "preset", "logical", "param", "t" };
+    auto element = std::make_unique<juce::XmlElement> (tags[rng() % std::size (tags)]);
+    if (depth < 0)
+        return element;
+    const char* const names[] = { "name", "instance", "Threshold", "_No_", "a" };
+    for (int i = static_cast<int> (rng() % 4); --i >= 0;)
+        element->setAttribute (names[rng() % std::size (names)], randomString (rng, 12));
+
+    bool lastWasText = false;
+    for (int i = depth > 0 ? static_cast<int> (rng() % 4) : 0; --i >= 0;)
+    {
+        if (! lastWasText && rng() % 2 == 0)
+        {
+            element->addTextElement ("x" + randomString (rng, 12).removeCharacters ("\r"));
+            lastWasText = true;
+        }
+        else
+        {
+            element->addChildElement (randomTree (rng, lastWasText ? -1 : depth - 1).release());
+            lastWasText = false;
+        }
+    }
+    return element;
+}
+} // namespace
+
+// Random trees whose strings hold the characters above, written by each of the
+// product's writers: the settings file's, the host state's binary block and
+// the state code's one line. Each reads back equal and is never refused.
+TEST (SettingsXmlMarkup, WhatTheProductWritesReadsBackWhateverCharactersItHolds)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("random.conf");
+    std::mt19937 rng (41);
+    for (int round = 0; round < 1500; ++round)
+    {
+        const auto tree = randomTree (rng, 3);
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*tree, block);
+        const auto* state = static_cast<const char*> (block.getData());
+        const std::pair<const char*, juce::String> written[] = {
+            { "settings file", SettingsXml::toText (*tree) },
+            { "host state", juce::String::fromUTF8 (state + 8, static_cast<int> (block.getSize()) - 9) },
+            { "state code", tree->toString (juce::XmlElement::TextFormat().withoutHeader().singleLine()) },
+        };
+        for (const auto& [writer, text] : written)
+        {
+            const auto parsed = SettingsXml::parseText (text);
+            ASSERT_NE (parsed, nullptr) << writer << ": " << text;
+            ASSERT_TRUE (parsed->isEquivalentTo (tree.get(), false)) << writer << ": " << text << "\nread: " << parsed->toString();
+        }
+
+        // A few through a real file, as the settings are saved and read.
+        if (round % 50 == 0)
+        {
+            ASSERT_TRUE (SettingsXml::writeFile (*tree, file));
+            const auto read = SettingsXml::readFile (file);
+            ASSERT_EQ (read.status, SettingsXml::ReadStatus::ok);
+            ASSERT_TRUE (read.root->isEquivalentTo (tree.get(), false));
+        }
+    }
+    EXPECT_TRUE (SettingsXml::takeSetAsideFiles().empty());
+    file.deleteFile();
+}
+
+namespace
+{
+// A root holding `units` copies of `unit` and then empty elements up to
+// `nodes` nodes in all (the root one of them).
+juce::String textOfNodes (const char* unit, size_t nodesPerUnit, size_t nodes)
+{
+    const auto units = (nodes - 1) / nodesPerUnit;
+    const auto rest = nodes - 1 - units * nodesPerUnit;
+    return "<r>" + juce::String::repeatedString (unit, static_cast<int> (units))
+         + juce::String::repeatedString ("<a/>", static_cast<int> (rest)) + "</r>";
+}
+
+// Elements, attributes and text nodes of a tree, the root counting one.
+size_t nodesOf (const juce::XmlElement& root)
+{
+    size_t count = 0;
+    std::vector<const juce::XmlElement*> open { &root };
+    while (! open.empty())
+    {
+        const auto* e = open.back();
+        open.pop_back();
+        count += 1 + (e->isTextElement() ? 0u : static_cast<size_t> (e->getNumAttributes()));
+        for (auto* child : e->getChildIterator())
+            open.push_back (child);
+    }
+    return count;
+}
+} // namespace
+
+// Every kind of node counts: a text of as many as the bound reads to a tree of
+// that many, one more is refused as beyond the bounds; at a small bound for
+// each kind, and at the reader's own for the cheapest (a text of 2 MB).
+TEST (SettingsXmlMarkup, NodesAreBoundedPerText)
+{
+    juce::String attributes ("<e");
+    for (int i = 0; i < 255; ++i)
+        attributes << " a" << i << "=\"\"";
+    attributes << "/>";
+    struct Case
+    {
+        const char* what;
+        juce::String unit;
+        size_t nodesPerUnit, bound;
+    };
+    const Case cases[] = {
+        { "text beside elements", "x<a/>", 2, 3001 },
+        { "attributes", attributes, 256, 3001 },
+        { "CDATA sections", "<![CDATA[]]>", 1, 3001 },
+        { "text ended by instructions", "x<?p?>", 1, 3001 },
+        { "elements, at the reader's own bound", "<a/>", 1, SettingsXml::maxMarkupNodes },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto atBound = textOfNodes (c.unit.toRawUTF8(), c.nodesPerUnit, c.bound);
+        const auto parsed = SettingsXml::readMarkup (atBound.toRawUTF8(), atBound.getNumBytesAsUTF8(), SettingsXml::maxNestingDepth, c.bound);
+        ASSERT_EQ (parsed.check, Check::ok);
+        EXPECT_EQ (nodesOf (*parsed.root), c.bound);
+
+        const auto past = textOfNodes (c.unit.toRawUTF8(), c.nodesPerUnit, c.bound + 1);
+        EXPECT_EQ (SettingsXml::readMarkup (past.toRawUTF8(), past.getNumBytesAsUTF8(), SettingsXml::maxNestingDepth, c.bound).check,
+                   Check::tooDeep);
     }
 }
