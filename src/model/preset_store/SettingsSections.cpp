@@ -2,6 +2,23 @@
 
 #include "model/params/SettingsXml.h"
 
+namespace
+{
+// The value under `key`, else under `altKey` when one is given.
+bool readAttribute (const juce::XmlElement& e, const juce::String& key, const juce::String& altKey, juce::String& out)
+{
+    for (const auto* name : { &key, &altKey })
+    {
+        if (name->isNotEmpty() && e.hasAttribute (*name))
+        {
+            out = e.getStringAttribute (*name);
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool getXmlAttribute (const juce::XmlElement* first, const juce::String& section,
                       const juce::String& key, const juce::String& altKey, juce::String& out)
 {
@@ -10,17 +27,7 @@ bool getXmlAttribute (const juce::XmlElement* first, const juce::String& section
         if (! e->getTagName().equalsIgnoreCase (section))
             continue;
 
-        if (e->hasAttribute (key))
-        {
-            out = e->getStringAttribute (key);
-            return true;
-        }
-        if (altKey.isNotEmpty() && e->hasAttribute (altKey))
-        {
-            out = e->getStringAttribute (altKey);
-            return true;
-        }
-        return false;
+        return readAttribute (*e, key, altKey, out);
     }
     return false;
 }
@@ -60,17 +67,7 @@ bool SettingsSections::get (const juce::String& section, const juce::String& key
     if (e == nullptr)
         return false;
 
-    if (e->hasAttribute (key))
-    {
-        out = e->getStringAttribute (key);
-        return true;
-    }
-    if (altKey.isNotEmpty() && e->hasAttribute (altKey))
-    {
-        out = e->getStringAttribute (altKey);
-        return true;
-    }
-    return false;
+    return readAttribute (*e, key, altKey, out);
 }
 
 bool SettingsSections::set (const juce::String& section, const juce::String& key, const juce::String& value)
