@@ -186,6 +186,14 @@ TEST (OverlayReviewSheet, WritesPanelMessageBoxAndTitleBarAtEachScale)
                 "Delete preset", "Do you really want to delete the preset \"Warm bus\"?", "Delete", "Cancel", {},
                 juce::MessageBoxIconType::WarningIcon, 2, nullptr));
             parts.push_back (snapshot (*alert));
+            // The longest message of the local data: an export that left files out.
+            std::unique_ptr<juce::AlertWindow> exported (lfs.overlay.createAlertWindow (
+                "Local data export complete",
+                "The local data package has been exported.\n\nThese files were left out, because their names are "
+                "not valid text:\npresets/Bass \\xe9t\\xe9 2019.xml\nhelp/n\\xafn/m\n"
+                "a folder with a rather long name from another program/and a long file name\\xff.conf",
+                "Ok", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
+            parts.push_back (snapshot (*exported));
         }
         {
             juce::DocumentWindow window ("SETTINGS", juce::Colour (0xffeeeeee), juce::DocumentWindow::allButtons, false);
