@@ -180,11 +180,13 @@ private:
         return p;
     }
 
+    // Not memmem: the sanitizers' version of it reads all that is left on
+    // every call, which makes a run of short sections quadratic there.
     const char* after (const char* p, const char* token) const
     {
-        const auto length = std::strlen (token);
-        const auto* found = static_cast<const char*> (memmem (p, static_cast<size_t> (end - p), token, length));
-        return found != nullptr ? found + length : end;
+        const std::string_view rest (p, static_cast<size_t> (end - p)), wanted (token);
+        const auto found = rest.find (wanted);
+        return found != std::string_view::npos ? p + found + wanted.size() : end;
     }
 
     bool startsWith (const char* p, const char* token) const
