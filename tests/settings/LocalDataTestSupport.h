@@ -196,9 +196,7 @@ class LocalDataFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // By byte paths: an earlier test in this process may have left names that are not text.
-        for (const auto& f : { folder, LocalDataManager::stagingFolder(), LocalDataManager::backupFolder(), work })
-            ASSERT_TRUE (FileOperations::real().deleteRecursively (f));
+        removeAll();
         ASSERT_TRUE (work.createDirectory().wasOk());
 
         writeFile (folder.getChildFile ("global.conf"), "<global/>");
@@ -207,6 +205,17 @@ protected:
         writeFile (folder.getChildFile (".hidden"), "hidden");
         writeFile (work.getChildFile ("outside.txt"), "outside");
         ASSERT_TRUE (work.getChildFile ("outside.txt").createSymbolicLink (folder.getChildFile ("link.conf"), true));
+    }
+
+    // Nothing stays for the next test of this process either: its own clean-up
+    // lists folders with the library, which overruns on a name that is not text.
+    void TearDown() override { removeAll(); }
+
+    // By byte paths: an earlier test may have left names that are not text.
+    void removeAll()
+    {
+        for (const auto& f : { folder, LocalDataManager::stagingFolder(), LocalDataManager::backupFolder(), work })
+            ASSERT_TRUE (FileOperations::real().deleteRecursively (f));
     }
 
     LocalDataManager makeManager (juce::Component* dialog = nullptr, LocalDataManager::Limits limits = {})
