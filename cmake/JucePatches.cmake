@@ -91,3 +91,37 @@ function(vqx_patch_standalone_window target)
         standalone-app-module-includes.patch)
     target_include_directories(${target} BEFORE PRIVATE "${patch_root}")
 endfunction()
+
+# The core module is compiled from one file that includes its parts by paths
+# relative to itself. Its copy includes the corrected parts placed beside it
+# and every other part from the module by its module path; every target that
+# links the module compiles the copy.
+function(vqx_patch_core)
+    set(root "${CMAKE_BINARY_DIR}/juce_patches/core/juce_core")
+    vqx_patched_copy(juce_core/text/juce_String.cpp "${root}/text/juce_String.cpp"
+        core-string-counted-copy.patch)
+    vqx_patched_copy(juce_core/native/juce_linux_CommonFile.cpp "${root}/native/juce_linux_CommonFile.cpp"
+        core-directory-names-utf8.patch)
+    vqx_patched_copy(juce_core/xml/juce_XmlDocument.cpp "${root}/xml/juce_XmlDocument.cpp"
+        core-xml-instruction-in-text.patch)
+    set(corrected text/juce_String.cpp native/juce_linux_CommonFile.cpp xml/juce_XmlDocument.cpp)
+
+    get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    set(unit "${juce_modules}/juce_core/juce_core.cpp")
+    file(READ "${unit}" text)
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "#include <juce_core/\\1>" text "${text}")
+    foreach(part IN LISTS corrected)
+        string(FIND "${text}" "#include <juce_core/${part}>" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${unit} no longer includes ${part}: the corrected copy would not be compiled.")
+        endif()
+        string(REPLACE "#include <juce_core/${part}>" "#include \"${part}\"" text "${text}")
+    endforeach()
+
+    set(work "${CMAKE_BINARY_DIR}/CMakeFiles/juce_patches/juce_core/juce_core.cpp")
+    file(WRITE "${work}" "${text}")
+    file(COPY_FILE "${work}" "${root}/juce_core.cpp" ONLY_IF_DIFFERENT)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${unit}")
+
+    set_property(TARGET juce_core PROPERTY INTERFACE_SOURCES "${root}/juce_core.cpp")
+endfunction()

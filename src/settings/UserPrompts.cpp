@@ -64,4 +64,8 @@ void JuceUserPrompts::launchChooser (const juce::String& title, const juce::File
         if (chosen != nullptr)
             chosen (fc.getResult());
     });
+
+    // The library's browser, when it is the chooser, is modal from its launch on.
+    if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
+        box->setLookAndFeel (&browserLook);
 }

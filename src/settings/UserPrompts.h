@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookandfeel/LibraryComponentLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -63,6 +65,9 @@ private:
     void launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags,
                         std::function<void (const juce::File&)> chosen);
 
+    // Draws the library's own browser, where no system chooser is installed; it
+    // outlives the chooser.
+    LibraryComponentLook browserLook;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (JuceUserPrompts)

@@ -27,7 +27,7 @@ juce::LookAndFeel& audioSettingsLook();
 
 #include "model/params/NameBytes.h"
 #include "settings/StandaloneSettingsFile.h"
-#include "standalone/AudioSettingsLook.h"
+#include "lookandfeel/LibraryComponentLook.h"
 #include "standalone/QuitSignals.h"
 
 #include <cstdio>
@@ -57,7 +57,7 @@ public:
         quitSignals.reset();
     }
 
-    AudioSettingsLook settingsLook;
+    LibraryComponentLook settingsLook;
 
 private:
     std::unique_ptr<QuitSignals> quitSignals;

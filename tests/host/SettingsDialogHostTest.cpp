@@ -1,7 +1,12 @@
 #include "host/EditorTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -27,6 +32,30 @@ std::string settingsShot (const std::string& page, double scale)
 
 class SettingsDialogOnScreen : public EditorTest
 {
+protected:
+    // One pixel of frame around the title bar and the dialog.
+    static constexpr int frame = 1;
+    static int titleBar (double scale) { return truncatedPx (30.5f, scale); }
+
+    // Clicks the toolbar's settings button: the dialog's window, or id 0.
+    static host::screen::WindowInfo openSettings (host::HostedPlugin& plugin, double scale)
+    {
+        const auto editor = plugin.getEditorScreenBounds();
+        // The settings button sits left of the edition button at the toolbar's right end.
+        const int settingsX = editor.width - roundedPx (1, scale) - roundedPx (3, scale) - 2 * roundedPx (24, scale)
+                              - roundedPx (1, scale);
+        const auto before = host::screen::findTopLevelWindows();
+        plugin.editorInput().click (settingsX + roundedPx (24, scale) / 2, roundedPx (3, scale) + roundedPx (22, scale) / 2);
+        return waitForNewWindow (before, "SETTINGS");
+    }
+
+    // The centre of a page's button in the column, on the screen.
+    static std::pair<int, int> pageButton (const host::screen::Rect& window, int row, double scale)
+    {
+        return { window.x + frame + truncatedPx (15.5f, scale) + truncatedPx (100.5f, scale) / 2,
+                 window.y + frame + titleBar (scale) + truncatedPx (15.5f, scale) + row * truncatedPx (23.5f, scale)
+                     + truncatedPx (22.5f, scale) / 2 };
+    }
 };
 } // namespace
 
@@ -46,36 +75,91 @@ TEST_F (SettingsDialogOnScreen, SettingsButtonOpensTheDialogAndEveryPageIsCaptur
         ASSERT_TRUE (host::settings::write ("last_update_check", "time", "0"));
         auto plugin = openEditor (pluginBundles[0], scale);
         ASSERT_NE (plugin, nullptr);
-        const auto editor = plugin->getEditorScreenBounds();
-
-        // The settings button sits left of the edition button at the toolbar's right end.
-        const int settingsX = editor.width - roundedPx (1, scale) - roundedPx (3, scale) - 2 * roundedPx (24, scale)
-                              - roundedPx (1, scale);
-        const auto before = host::screen::findTopLevelWindows();
-        plugin->editorInput().click (settingsX + roundedPx (24, scale) / 2, roundedPx (3, scale) + roundedPx (22, scale) / 2);
-        ASSERT_NE (waitForNewWindow (before, "SETTINGS").id, 0u) << "no settings window";
+        ASSERT_NE (openSettings (*plugin, scale).id, 0u) << "no settings window";
 
         const auto found = host::screen::findWindows ("SETTINGS");
         ASSERT_EQ (found.size(), 1u);
-        // The window's one-pixel frame around the title bar and the dialog.
         const auto window = found.front().bounds;
-        const int frame = 1;
-        const int titleBar = truncatedPx (30.5f, scale);
         EXPECT_EQ (window.width, truncatedPx (460.5f, scale) + 2 * frame);
-        EXPECT_EQ (window.height, truncatedPx (360.5f, scale) + titleBar + 2 * frame);
+        EXPECT_EQ (window.height, truncatedPx (360.5f, scale) + titleBar (scale) + 2 * frame);
 
         auto input = screenInput();
         for (const auto& page : columnPages)
         {
-            const int x = window.x + frame + truncatedPx (15.5f, scale) + truncatedPx (100.5f, scale) / 2;
-            const int y = window.y + frame + titleBar + truncatedPx (15.5f, scale) + page.row * truncatedPx (23.5f, scale)
-                          + truncatedPx (22.5f, scale) / 2;
+            const auto [x, y] = pageButton (window, page.row, scale);
             input.click (x, y);
             input.move (window.x + window.width - 2, window.y + window.height - 2);  // no hover on the shot
             EXPECT_TRUE (host::waitUntilStill ([&] { return window; }, [&] { return plugin->getEditorFrame(); })) << page.name;
             EXPECT_TRUE (host::screen::savePng (host::screen::capture (window), settingsShot (page.name, scale)))
                 << page.name;
         }
+        plugin->closeEditor();
+        host::Session::pumpMessages (50);
+    }
+}
+
+// Export and Import open the library's own file browser (neither zenity nor
+// kdialog is installed here) on the desktop, which it lists at once. A file
+// there whose name is not UTF-8 crashed the host as it was listed. The browser
+// shows at every scale, the file left out, and Cancel closes it with the host
+// and its editor still running.
+TEST_F (SettingsDialogOnScreen, ExportAndImportBrowseADesktopHoldingANameThatIsNotText)
+{
+    const auto desktop = home() + "/Desktop";
+    std::filesystem::create_directories (desktop);
+    std::ofstream (desktop + "/\x80" + std::string (200, 'A') + ".zip", std::ios::binary) << "x";
+    std::ofstream (desktop + "/D\xE9j\xE0 vu - sauvegarde.zip", std::ios::binary) << "x";
+    std::ofstream (desktop + "/Local data.zip", std::ios::binary) << "x";
+
+    for (const double scale : editorScales)
+    {
+        SCOPED_TRACE (scale);
+        auto plugin = openEditor (pluginBundles[0], scale);
+        ASSERT_NE (plugin, nullptr);
+        const auto settings = openSettings (*plugin, scale);
+        ASSERT_NE (settings.id, 0u) << "no settings window";
+        const auto window = settings.bounds;
+        auto input = screenInput();
+        const auto [pageX, pageY] = pageButton (window, 3, scale);
+        input.click (pageX, pageY);
+
+        // The page's buttons as the dialog lays them out: a row pitch, a
+        // stacked-button pitch and the gaps between the page's blocks.
+        const auto t = [scale] (float designPx) { return truncatedPx (designPx, scale); };
+        const int exportTop = t (34.5f) + t (98.5f) + t (24.5f) + t (35.5f);
+        const int importTop = exportTop + t (34.5f) + t (24.5f) + t (35.5f);
+        const int pageLeft = window.x + frame + t (120.5f), pageTop = window.y + frame + titleBar (scale) + t (15.5f);
+        const int pageWidth = t (460.5f) - t (135.5f);
+        const std::pair<const char*, int> buttons[] = { { "Export", exportTop }, { "Import", importTop } };
+        for (const auto& [name, top] : buttons)
+        {
+            SCOPED_TRACE (name);
+            const auto before = host::screen::findTopLevelWindows();
+            input.click (pageLeft + pageWidth / 4, pageTop + top + t (22.5f) / 2);
+            const auto chooser = waitForNewWindow (before);
+            ASSERT_NE (chooser.id, 0u) << "no file browser";
+            input.move (window.x + window.width - 2, window.y + window.height - 2);
+            // Mapped and drawn: the file list's white field fills much of the window.
+            EXPECT_TRUE (host::Session::pumpUntil ([&] {
+                const auto shown = host::screen::capture (host::screen::getWindowBounds (chooser.id));
+                const auto white = std::count (shown.argb.begin(), shown.argb.end(), 0xffffffffu);
+                return white > (long) shown.argb.size() / 3;
+            })) << "the browser is drawn";
+            EXPECT_TRUE (host::waitUntilStill ([&] { return host::screen::getWindowBounds (chooser.id); },
+                                               [&] { return plugin->getEditorFrame(); }));
+            EXPECT_TRUE (screenshotScreen (screenshotName (name, scale), host::screen::getWindowBounds (chooser.id)));
+
+            // Escape is the Cancel button's key; the file name box takes it when it has the focus.
+            const auto browser = host::screen::getWindowBounds (chooser.id);
+            input.click (browser.x + browser.width / 2, browser.y + browser.height / 2);
+            ASSERT_TRUE (input.key ("Escape"));
+            EXPECT_TRUE (host::Session::pumpUntil ([&] { return ! host::screen::windowExists (chooser.id)
+                                                                || host::screen::getWindowBounds (chooser.id).isEmpty(); }))
+                << "Cancel closes the browser";
+        }
+        const auto frameBefore = plugin->getEditorFrame();
+        EXPECT_TRUE (host::Session::pumpUntil ([&] { return plugin->getEditorFrame().number > frameBefore.number; }))
+            << "the editor runs on";
         plugin->closeEditor();
         host::Session::pumpMessages (50);
     }

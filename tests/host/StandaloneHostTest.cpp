@@ -357,6 +357,45 @@ TEST_F (StandaloneTest, ItsOwnSettingsFileAsAPipeIsKeptAside)
     }
 }
 
+// A processing instruction followed by text inside an element of its own
+// settings file made the library's parser loop for good: the Standalone spun
+// at its start with no window, and SIGTERM did not end it. Both places such a
+// file can hold one now read as any other file: the window shows without a
+// banner, SIGTERM ends the program cleanly, and what the file held is written
+// back with the plug-in's state.
+TEST_F (StandaloneTest, AnInstructionBeforeTextInItsOwnSettingsFileIsRead)
+{
+    struct Case
+    {
+        const char* homeName;
+        std::string text, kept;
+    };
+    const Case cases[] = {
+        { "instruction-in-properties", "<PROPERTIES><?p?>x<VALUE name=\"a\" val=\"1\"/></PROPERTIES>",
+          "<VALUE name=\"a\" val=\"1\"/>" },
+        { "instruction-in-audio-setup",
+          "<PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"><?p?>x</DEVICESETUP></VALUE></PROPERTIES>",
+          "<DEVICESETUP deviceType=\"ALSA\"" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.homeName);
+        std::filesystem::create_directories (home() + "/" + c.homeName + "/.config");
+        std::ofstream (settingsFile (c.homeName), std::ios::binary) << c.text;
+
+        auto app = startStandalone (1.0, c.homeName);
+        ASSERT_NE (app, nullptr) << "no window";
+        EXPECT_FALSE (showsSettingsBanner (screen::capture (app->getEditorBounds (editorWidth, editorHeight))));
+        ASSERT_TRUE (app->sendSignal (SIGTERM));
+        EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+
+        const auto saved = readFile (settingsFile (c.homeName));
+        EXPECT_NE (saved.find (c.kept), std::string::npos) << saved;
+        EXPECT_NE (saved.find ("\"filterState\""), std::string::npos) << saved;
+        EXPECT_FALSE (std::filesystem::exists (settingsFile (c.homeName) + ".unreadable"));
+    }
+}
+
 // A file manager hands the program file names as they are: an argument that
 // is not UTF-8 overran a string's buffer in the library before the program
 // ran. Such arguments are left out: the window shows and SIGTERM ends it

@@ -1,0 +1,109 @@
+// The library's own code where it meets bytes from outside: its strings made
+// from UTF-8, its folder listings and its XML parser, as corrected in the build.
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+namespace
+{
+// Bytes that are not well-formed UTF-8, as file names from other systems hold them.
+const std::pair<const char*, std::string> notUtf8[] = {
+    { "a lone continuation byte first", "\x80" + std::string (200, 'A') + ".zip" },
+    { "a cut sequence and a stray continuation byte", std::string (62, 'n') + "\xE0" + std::string (14, 'n') + "f\xB3I" },
+    { "Latin-1", "D\xE9j\xE0 vu - sauvegarde.zip" },
+    { "a lone continuation byte", "a\xBF" "b" },
+    { "a sequence cut off at the end", "cut euro \xE2\x82" },
+    { "an overlong sequence", "over\xC1\x81long\xE0\x80\x81" },
+    { "an encoded surrogate", "half \xED\xA0\x80 pair" },
+    { "past the last plane", "\xF4\x90\x80\x80 and \xF8\x88\x80\x80\x80" },
+    { "bytes no sequence starts with", "\xFE\xFF" },
+};
+} // namespace
+
+// A string sized its buffer by decoding the bytes and then copied them raw: on
+// anything but well-formed UTF-8 the copy ran past the buffer. It now holds
+// what was counted, which reads back the same.
+TEST (LibraryCore, AStringMadeFromBytesThatAreNotUtf8HoldsWhatItCounted)
+{
+    for (const auto& [label, bytes] : notUtf8)
+    {
+        SCOPED_TRACE (label);
+        const juce::String s { juce::CharPointer_UTF8 (bytes.c_str()) };
+        EXPECT_EQ (std::strlen (s.toRawUTF8()), s.getNumBytesAsUTF8());
+        EXPECT_EQ (juce::String (juce::CharPointer_UTF8 (s.toRawUTF8())), s);
+    }
+
+    const char* const text = "Caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xf4\x8f\xbf\xbd";
+    EXPECT_STREQ (juce::String (juce::CharPointer_UTF8 (text)).toRawUTF8(), text) << "well-formed text is unchanged";
+}
+
+// A listing made a string of every name it read; a name that is not UTF-8
+// names no file as a string. Listings leave such names out; the rest shows.
+TEST (LibraryCore, ListingsLeaveOutNamesThatAreNotUtf8)
+{
+    const auto home = std::filesystem::path (std::getenv ("HOME"));
+    const auto folder = home / "listed";
+    std::filesystem::create_directories (folder / "sub");
+    for (const auto& [label, bytes] : notUtf8)
+    {
+        std::ofstream (folder / bytes, std::ios::binary) << "x";
+        std::filesystem::create_directory (folder / ("dir " + bytes));
+    }
+    std::ofstream (folder / "plain.zip") << "x";
+    std::ofstream (folder / "D\xc3\xa9j\xc3\xa0 vu.zip") << "x";
+
+    const auto listed = juce::File (folder.string()).findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+    juce::StringArray names;
+    for (const auto& f : listed)
+        names.add (f.getFileName());
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString ("|"), juce::String (juce::CharPointer_UTF8 ("D\xc3\xa9j\xc3\xa0 vu.zip|plain.zip|sub")));
+
+    // The library cannot remove what it does not list: the folder stays whole.
+    EXPECT_FALSE (juce::File (folder.string()).deleteRecursively());
+    EXPECT_TRUE (std::filesystem::exists (folder / notUtf8[0].second));
+    std::filesystem::remove_all (folder);
+}
+
+// An instruction followed by text inside an element made the parser loop for
+// good. The text reader skips it as it skips a comment; what follows is text.
+TEST (LibraryCore, TheXmlParserReadsAnInstructionBeforeText)
+{
+    struct Case
+    {
+        const char* text;
+        const char* read;  // the root on one line; null: refused
+    };
+    const Case cases[] = {
+        { "<a><?p?>x</a>", "<a>x</a>" },
+        { "<a>x<?p?>y</a>", "<a>xy</a>" },
+        { "<a>x<?p?><!--c-->y<?q r?>z</a>", "<a>xyz</a>" },
+        { "<PROPERTIES><?p?>x<VALUE name=\"a\" val=\"1\"/></PROPERTIES>",
+          "<PROPERTIES>x<VALUE name=\"a\" val=\"1\"/></PROPERTIES>" },
+        { "<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"><?p?>x</DEVICESETUP></VALUE>",
+          "<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\">x</DEVICESETUP></VALUE>" },
+        { "<a><?p?> <b/></a>", "<a><b/></a>" },
+        { "<a>x<?p</a>", nullptr },
+        { "<a><?p?>x", nullptr },
+    };
+    const auto oneLine = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        juce::XmlDocument document { juce::String (c.text) };
+        const auto root = document.getDocumentElement();
+        if (c.read == nullptr)
+        {
+            EXPECT_FALSE (document.getLastParseError().isEmpty());
+            continue;
+        }
+        ASSERT_NE (root, nullptr) << document.getLastParseError();
+        EXPECT_EQ (root->toString (oneLine), c.read);
+    }
+}
