@@ -236,12 +236,12 @@ void LocalDataManager::exportLocalData()
         const bool written = m.writePackage (target, &leftOut);
         m.files.deleteRecursively (stagingFolder());
 
-        // A package names its files as text; a file whose name is not text stays out
-        // of it, and the user is told which, so that it can be renamed and exported.
+        // A file whose name a package cannot hold (not text, or with a backslash)
+        // stays out of it, and the user is told which, so that it can be renamed and exported.
         auto message = juce::String ("The local data package has been exported.");
         if (! leftOut.isEmpty())
         {
-            message << "\n\nThese files were left out, because their names are not valid text:";
+            message << "\n\nThese files were left out, because their names cannot be stored in a package:";
             for (int i = 0; i < juce::jmin (leftOut.size(), leftOutShown); ++i)
                 message << "\n" << leftOut[i];
             if (leftOut.size() > leftOutShown)

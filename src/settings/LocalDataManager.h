@@ -39,7 +39,8 @@ struct LocalDataLimits
 // them, a deletion removes the link only. Folders are listed with the system's
 // calls and files inside them handled by their byte paths: a name that is not text
 // never reaches the library, the backup and the deletion take such a file like any
-// other, and an export leaves it out and names it in its completion box.
+// other, and an export leaves it out and names it in its completion box, as it does
+// any file whose name a package cannot hold (PackageEntryName).
 //
 // An import reloads nothing: instances that are running keep their settings in
 // memory and may write them over the imported files later; the completion box says
@@ -72,8 +73,9 @@ public:
     ImportResult importPackage (const juce::File& package);
     // Writes the package through a temporary file that then replaces target; on
     // failure target is untouched and no partial file is left. A file whose path in
-    // the folder is not text cannot be named in a package: it is left out and its
-    // path, bytes that are not text spelled \xNN, added to leftOut.
+    // the folder a package cannot hold (PackageEntryName::isStorable: not text, or a
+    // backslash) is left out and its path, bytes that are not text spelled \xNN,
+    // added to leftOut: every package written imports again to the same files.
     bool writePackage (const juce::File& target, juce::StringArray* leftOut = nullptr);
 
     static juce::File localDataFolder();

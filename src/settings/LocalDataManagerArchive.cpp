@@ -3,7 +3,9 @@
 #include "model/params/NameBytes.h"
 #include "model/params/RegularFileInputStream.h"
 #include "settings/FileOperations.h"
+#include "settings/PackageEntryName.h"
 
+#include <optional>
 #include <vector>
 #include <zlib.h>
 
@@ -33,17 +35,23 @@ private:
     juce::OutputStream& target;
 };
 
-bool isPlainEntry (const juce::ZipFile::ZipEntry& entry, const juce::File& root)
+// Where an entry is extracted to in root; nothing for a link or a name that breaks
+// the package rule. A trailing "/" marks a folder entry, the rule holding for the
+// name before it. The path is joined here: getChildFile would take a name starting
+// with "~" for a home folder, and the checked name needs no parsing.
+std::optional<juce::File> entryTarget (const juce::ZipFile::ZipEntry& entry, const juce::File& root)
 {
-    const auto& name = entry.filename;
-    if (entry.isSymbolicLink || name.isEmpty() || juce::File::isAbsolutePath (name) || name.startsWithChar ('\\'))
-        return false;
+    auto name = entry.filename.toStdString();
+    if (! name.empty() && name.back() == '/')
+        name.pop_back();
+    if (entry.isSymbolicLink || ! PackageEntryName::isStorable (name))
+        return std::nullopt;
 
-    for (const auto& part : juce::StringArray::fromTokens (name, "/\\", {}))
-        if (part == "..")
-            return false;
-
-    return root.getChildFile (name).isAChildOf (root);
+    const auto target = juce::File::createFileWithoutCheckingPath (
+        root.getFullPathName() + "/" + juce::String::fromUTF8 (name.data(), static_cast<int> (name.size())));
+    if (! target.isAChildOf (root))
+        return std::nullopt;
+    return target;
 }
 
 // What the central directory declares of one entry. The library reads the same
@@ -201,15 +209,16 @@ bool entryDataInPlace (juce::InputStream& in, const DeclaredEntry& entry, juce::
 
 // Every regular file below folder, hidden ones included, in listing order, with
 // its name in the package ("/" between folder names); links, pipes and devices are
-// skipped (the archive writer would block on a pipe). An entry's name must be text:
-// a file whose path holds a name that is not is named in leftOut instead.
+// skipped (the archive writer would block on a pipe). A file whose name the package
+// rule refuses, or that lies below a folder whose name it refuses, is named in
+// leftOut instead: the import would refuse the whole package for it.
 struct PackedFile
 {
     juce::File file;
     juce::String entryName;
 };
 
-void collectFiles (const std::string& folder, const std::string& relative, bool storable, const std::string& skip,
+void collectFiles (const std::string& folder, const std::string& relative, const std::string& skip,
                    std::vector<PackedFile>& out, std::vector<std::string>& leftOut)
 {
     using Kind = FolderItem::Kind;
@@ -224,8 +233,8 @@ void collectFiles (const std::string& folder, const std::string& relative, bool 
         if (path == skip)
             continue;
         if (item.kind == Kind::folder)
-            collectFiles (path, name, storable && item.plainText, skip, out, leftOut);
-        else if (item.kind == Kind::file && ! (storable && item.plainText))
+            collectFiles (path, name, skip, out, leftOut);
+        else if (item.kind == Kind::file && ! PackageEntryName::isStorable (name))
             leftOut.push_back (name);
         else if (item.kind == Kind::file)
             out.push_back ({ juce::File::createFileWithoutCheckingPath (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size()))),
@@ -265,7 +274,7 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
     {
         const auto* entry = zip.getEntry (i);
         const auto& own = directory.entries[static_cast<size_t> (i)];
-        if (entry == nullptr || ! isPlainEntry (*entry, staging) || entry->filename != own.name
+        if (entry == nullptr || ! entryTarget (*entry, staging).has_value() || entry->filename != own.name
             || entry->uncompressedSize != own.uncompressedSize || ! entryDataInPlace (source, own, directory.start))
             return false;
         declared += entry->uncompressedSize;
@@ -282,7 +291,7 @@ bool LocalDataManager::extractPackage (const juce::File& package, const juce::Fi
     {
         const auto* entry = zip.getEntry (i);
         const auto& own = directory.entries[static_cast<size_t> (i)];
-        const auto target = staging.getChildFile (entry->filename);
+        const auto target = *entryTarget (*entry, staging);  // checked above
 
         if (entry->filename.endsWithChar ('/'))
         {
@@ -332,11 +341,11 @@ bool LocalDataManager::writePackage (const juce::File& target, juce::StringArray
 {
     // An export target inside the folder is not packed into itself.
     std::vector<PackedFile> items;
-    std::vector<std::string> notText;
-    collectFiles (localDataFolder().getFullPathName().toStdString(), {}, true, target.getFullPathName().toStdString(),
-                  items, notText);
+    std::vector<std::string> unstorable;
+    collectFiles (localDataFolder().getFullPathName().toStdString(), {}, target.getFullPathName().toStdString(),
+                  items, unstorable);
     if (leftOut != nullptr)
-        for (const auto& name : notText)
+        for (const auto& name : unstorable)
             leftOut->add (NameBytes::printable (name));
 
     juce::ZipFile::Builder builder;

@@ -189,8 +189,8 @@ TEST (OverlayReviewSheet, WritesPanelMessageBoxAndTitleBarAtEachScale)
             // The longest message of the local data: an export that left files out.
             std::unique_ptr<juce::AlertWindow> exported (lfs.overlay.createAlertWindow (
                 "Local data export complete",
-                "The local data package has been exported.\n\nThese files were left out, because their names are "
-                "not valid text:\npresets/Bass \\xe9t\\xe9 2019.xml\nhelp/n\\xafn/m\n"
+                "The local data package has been exported.\n\nThese files were left out, because their names "
+                "cannot be stored in a package:\npresets/Bass \\xe9t\\xe9 2019.xml\nhelp/n\\xafn/m\n"
                 "a folder with a rather long name from another program/and a long file name\\xff.conf",
                 "Ok", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
             parts.push_back (snapshot (*exported));

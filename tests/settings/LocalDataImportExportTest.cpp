@@ -147,7 +147,6 @@ TEST_F (LocalDataFixture, RefusedPackagesChangeNothingAndLeaveNoStaging)
         { "parent steps", [&] { return makeZip (zipAt ("1.zip"), { { "global.conf", "g" }, { "../evil.conf", "evil" } }); }, "Opening file failed" },
         { "deep parent steps", [&] { return makeZip (zipAt ("2.zip"), { { "global.conf", "g" }, { "a/../../../evil.conf", "evil" } }); }, "Opening file failed" },
         { "absolute path", [&] { return makeZip (zipAt ("3.zip"), { { "global.conf", "g" }, { home.getChildFile ("evil.conf").getFullPathName(), "evil" } }); }, "Opening file failed" },
-        { "home path", [&] { return makeZip (zipAt ("4.zip"), { { "global.conf", "g" }, { "~/evil.conf", "evil" } }); }, "Opening file failed" },
         { "link entry", [&]
           {
               juce::ZipFile::Builder b;

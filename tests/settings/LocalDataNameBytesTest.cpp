@@ -55,7 +55,7 @@ TEST_F (NameBytesFixture, ExportLeavesOutFilesWhoseNamesAreNotTextAndNamesThem)
     // Each left-out file on a line of its own, the bytes that are not text spelled out.
     const auto& message = prompts.shown[1].box.message;
     const juce::String head ("The local data package has been exported.\n\n"
-                             "These files were left out, because their names are not valid text:\n");
+                             "These files were left out, because their names cannot be stored in a package:\n");
     ASSERT_TRUE (message.startsWith (head)) << message;
     auto lines = juce::StringArray::fromLines (message.substring (head.length()));
     lines.sort (false);
