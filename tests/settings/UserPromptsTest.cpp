@@ -1,6 +1,7 @@
 #include "settings/UserPrompts.h"
 
 #include "MessagePump.h"
+#include "support/NamesNotUtf8.h"
 
 #include <gtest/gtest.h>
 
@@ -81,16 +82,6 @@ juce::DirectoryContentsList* listedFolder()
     return nullptr;
 }
 
-// Byte names as other systems and archives leave them: none is well-formed UTF-8.
-const std::pair<const char*, std::string> namesThatAreNotText[] = {
-    { "a lone continuation byte before 200 letters", "\x80" + std::string (200, 'A') + ".zip" },
-    { "a cut sequence and a stray continuation byte", std::string (62, 'n') + "\xE0" + std::string (14, 'n') + "f\xB3I" },
-    { "Latin-1, as older archives leave it", "D\xE9j\xE0 vu - sauvegarde.zip" },
-    { "a Latin-1 letter before the dot", "voil\xE0.zip" },
-    { "a lone continuation byte", "\xBF.zip" },
-    { "a sequence cut off at the end", "cut euro \xE2\x82" },
-    { "a folder", "folder \xFF" },
-};
 } // namespace
 
 // Where neither zenity nor kdialog is installed, the chooser is the library's own
@@ -112,12 +103,10 @@ TEST (JuceUserPrompts, TheLibrarysBrowserListsAFolderHoldingNamesThatAreNotText)
         ~Remove() { std::filesystem::remove_all (path); }
     } removeAtEnd { path };
     ASSERT_TRUE (folder.createDirectory());
-    for (const auto& [label, name] : namesThatAreNotText)
+    for (const auto& [label, name] : vqx::test::namesNotUtf8)
     {
-        const auto item = path + "/" + name;
-        const bool made = label == std::string ("a folder") ? ::mkdir (item.c_str(), 0755) == 0
-                                                            : std::ofstream (item, std::ios::binary).put ('x').good();
-        ASSERT_TRUE (made) << label;
+        ASSERT_TRUE (std::ofstream (path + "/" + name, std::ios::binary).put ('x').good()) << label;
+        ASSERT_EQ (::mkdir ((path + "/folder " + name).c_str(), 0755), 0) << label;
     }
     const juce::StringArray shown { juce::String ("plain.zip"), juce::String (juce::CharPointer_UTF8 ("D\xc3\xa9j\xc3\xa0 vu.zip")),
                                     juce::String ("sub") };

@@ -1,5 +1,7 @@
 // The library's own code where it meets bytes from outside: its strings made
 // from UTF-8, its folder listings and its XML parser, as corrected in the build.
+#include "support/NamesNotUtf8.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -8,30 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <utility>
 
-namespace
-{
-// Bytes that are not well-formed UTF-8, as file names from other systems hold them.
-const std::pair<const char*, std::string> notUtf8[] = {
-    { "a lone continuation byte first", "\x80" + std::string (200, 'A') + ".zip" },
-    { "a cut sequence and a stray continuation byte", std::string (62, 'n') + "\xE0" + std::string (14, 'n') + "f\xB3I" },
-    { "Latin-1", "D\xE9j\xE0 vu - sauvegarde.zip" },
-    { "a lone continuation byte", "a\xBF" "b" },
-    { "a sequence cut off at the end", "cut euro \xE2\x82" },
-    { "an overlong sequence", "over\xC1\x81long\xE0\x80\x81" },
-    { "an encoded surrogate", "half \xED\xA0\x80 pair" },
-    { "past the last plane", "\xF4\x90\x80\x80 and \xF8\x88\x80\x80\x80" },
-    { "bytes no sequence starts with", "\xFE\xFF" },
-};
-} // namespace
+using vqx::test::namesNotUtf8;
 
 // A string sized its buffer by decoding the bytes and then copied them raw: on
 // anything but well-formed UTF-8 the copy ran past the buffer. It now holds
 // what was counted, which reads back the same.
 TEST (LibraryCore, AStringMadeFromBytesThatAreNotUtf8HoldsWhatItCounted)
 {
-    for (const auto& [label, bytes] : notUtf8)
+    for (const auto& [label, bytes] : namesNotUtf8)
     {
         SCOPED_TRACE (label);
         const juce::String s { juce::CharPointer_UTF8 (bytes.c_str()) };
@@ -50,7 +37,7 @@ TEST (LibraryCore, ListingsLeaveOutNamesThatAreNotUtf8)
     const auto home = std::filesystem::path (std::getenv ("HOME"));
     const auto folder = home / "listed";
     std::filesystem::create_directories (folder / "sub");
-    for (const auto& [label, bytes] : notUtf8)
+    for (const auto& [label, bytes] : namesNotUtf8)
     {
         std::ofstream (folder / bytes, std::ios::binary) << "x";
         std::filesystem::create_directory (folder / ("dir " + bytes));
@@ -67,7 +54,7 @@ TEST (LibraryCore, ListingsLeaveOutNamesThatAreNotUtf8)
 
     // The library cannot remove what it does not list: the folder stays whole.
     EXPECT_FALSE (juce::File (folder.string()).deleteRecursively());
-    EXPECT_TRUE (std::filesystem::exists (folder / notUtf8[0].second));
+    EXPECT_TRUE (std::filesystem::exists (folder / namesNotUtf8[0].second));
     std::filesystem::remove_all (folder);
 }
 
