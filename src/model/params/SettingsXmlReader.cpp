@@ -22,9 +22,9 @@ using MarkupCheck = SettingsXml::MarkupCheck;
 // Bounds far above any file of ours, below which building the library's tree
 // stays linear: it sets each attribute after a walk over the element's
 // earlier ones, and adds each new name to its one shared, sorted pool. The
-// pre-pass holds a start tag to the first bound before the parse: expat reads
-// a whole tag and interns each of its names before any handler sees one, over
-// 100 bytes a name (near 240 MiB for one tag of 16 MiB).
+// pre-pass holds each start tag to the attributes' bound before the parse:
+// expat reads a whole tag and keeps each of its names before any handler sees
+// one, over 100 bytes a name (near 240 MiB for one tag of 16 MiB).
 constexpr int maxAttributesPerElement = 256;
 constexpr size_t maxNamesPerText = 4096;
 
