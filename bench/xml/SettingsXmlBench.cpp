@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <string>
 
 // Every allocation of the process (the library, expat, the C++ runtime) passes
 // through these, which count the bytes in use and their peak.
@@ -184,6 +185,30 @@ void manyAttributes (benchmark::State& state)
     element << "/>";
     readText (state, "<r>" + juce::String::repeatedString (element, (static_cast<int> (state.range (0)) - 7) / element.length()) + "</r>");
 }
+// One start tag of as many distinct short names as fit (a, b, ..., _, aa, ab,
+// ...; letters and '_' first, then digits, '-' and '.' too): the parser
+// tokenizes a whole tag and interns each name before any handler sees it.
+void widestStartTag (benchmark::State& state)
+{
+    const std::string first ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"), rest = first + "0123456789-.";
+    const auto bytes = static_cast<size_t> (state.range (0));
+    std::string text ("<r><e");
+    for (size_t n = 0; text.size() + 20 < bytes; ++n)
+    {
+        // The n-th name: all names of one length before the longer ones.
+        auto index = n;
+        size_t length = 1;
+        for (size_t ofLength = first.size(); index >= ofLength; ofLength *= rest.size(), ++length)
+            index -= ofLength;
+        std::string name (length, ' ');
+        for (auto i = length; --i > 0; index /= rest.size())
+            name[i] = rest[index % rest.size()];
+        name[0] = first[index];
+        text += ' ' + name + "=\"\"";
+    }
+    text += "/></r>";
+    readText (state, juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+}
 void cdataSections (benchmark::State& state) { readText (state, repeatedText ("<![CDATA[x]]>", static_cast<int> (state.range (0)))); }
 void instructions (benchmark::State& state) { readText (state, repeatedText ("x<?p?>", static_cast<int> (state.range (0)))); }
 // The most memory found for one text: as many nodes as the reader takes
@@ -213,6 +238,7 @@ BENCHMARK (escapedCharactersInAttribute)->Arg (16 * mib - 1024)->Unit (benchmark
 BENCHMARK (tinyElements)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (textBesideElements)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (manyAttributes)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
+BENCHMARK (widestStartTag)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (cdataSections)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (instructions)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);
 BENCHMARK (nodesBesideEscapedAttribute)->Arg (16 * mib - 1024)->Unit (benchmark::kMillisecond);

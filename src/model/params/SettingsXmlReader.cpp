@@ -21,7 +21,10 @@ using MarkupCheck = SettingsXml::MarkupCheck;
 
 // Bounds far above any file of ours, below which building the library's tree
 // stays linear: it sets each attribute after a walk over the element's
-// earlier ones, and adds each new name to its one shared, sorted pool.
+// earlier ones, and adds each new name to its one shared, sorted pool. The
+// pre-pass holds each start tag to the attributes' bound before the parse:
+// expat reads a whole tag and keeps each of its names before any handler sees
+// one, over 100 bytes a name (near 240 MiB for one tag of 16 MiB).
 constexpr int maxAttributesPerElement = 256;
 constexpr size_t maxNamesPerText = 4096;
 
@@ -77,14 +80,24 @@ juce::uint32 lastPlaneCharacterAt (const char* p, const char* end) noexcept
 }
 
 // The pre-pass: one walk over the text, copying it to `out` only from its
-// first change on.
+// first change on, that stops at the first start tag of more attributes than
+// the bound.
 class StandInWriter
 {
 public:
     StandInWriter (const char* dataIn, size_t size, std::string& outIn) : data (dataIn), end (dataIn + size), copied (dataIn), out (outIn) {}
 
-    // True when `out` holds the changed text.
-    bool run()
+    enum class Outcome
+    {
+        unchanged, // the parse reads the text as it is
+        changed,   // the parse reads `out`
+        // A start tag holds more attributes than the bound: the parse reads
+        // `out`, the text before it, and the text is refused there unless
+        // its root ended or it failed before.
+        tooWide
+    };
+
+    Outcome run()
     {
         for (const char* p = data; p != nullptr && p != end;)
         {
@@ -92,10 +105,15 @@ public:
             if (p != end)
                 p = markup (p);
         }
+        if (wideTag != nullptr)
+        {
+            out.append (copied, wideTag);
+            return Outcome::tooWide;
+        }
         if (copied == data)
-            return false;
+            return Outcome::unchanged;
         out.append (copied, end);
-        return true;
+        return Outcome::changed;
     }
 
 private:
@@ -196,7 +214,8 @@ private:
     }
 
     // At a '<': past the markup, its attribute values rewritten; null for a
-    // DOCTYPE, which the parse refuses.
+    // DOCTYPE, which the parse refuses, and for a start tag of more attributes
+    // than the bound, which the parse is not to see.
     const char* markup (const char* p)
     {
         if (startsWith (p, "<!--"))
@@ -208,6 +227,14 @@ private:
         if (startsWith (p, "<!"))
             return nullptr;
 
+        // Each quoted value of a start tag is one attribute (a quote of the
+        // other kind or a '>' inside one is text). An end tag has none: the
+        // parse refuses a quote there.
+        const char* const tag = p;
+        const bool startTag = p + 1 == end || p[1] != '/';
+        const auto outBefore = out.size();
+        const char* const copiedBefore = copied;
+        int values = 0;
         for (++p; p != end;)
         {
             const char c = *p++;
@@ -215,6 +242,14 @@ private:
                 return p;
             if (c == '"' || c == '\'')
             {
+                if (startTag && ++values > maxAttributesPerElement)
+                {
+                    // What the tag's earlier values changed is not read.
+                    out.resize (outBefore);
+                    copied = copiedBefore;
+                    wideTag = tag;
+                    return nullptr;
+                }
                 p = text (p, c);
                 if (p != end)
                     ++p;
@@ -227,6 +262,7 @@ private:
     const char* const end;
     const char* copied;
     std::string& out;
+    const char* wideTag = nullptr;
 };
 
 class TreeBuilder
@@ -247,13 +283,16 @@ public:
         if (size == 0)
             return result;
 
-        std::string withStandIns;
-        if (StandInWriter (data, size, withStandIns).run())
+        std::string prepared;
+        const auto prePass = StandInWriter (data, size, prepared).run();
+        if (prePass != StandInWriter::Outcome::unchanged)
         {
-            data = withStandIns.data();
-            size = withStandIns.size();
+            data = prepared.data();
+            size = prepared.size();
             standIns = true;
         }
+        // Before a tag the parse is not to see, the text is not at its end.
+        const bool whole = prePass != StandInWriter::Outcome::tooWide;
 
         // The bytes are UTF-8 whatever the header says, as they always were.
         parser = XML_ParserCreate ("UTF-8");
@@ -275,11 +314,15 @@ public:
         for (size_t at = 0; at < size;)
         {
             const auto length = std::min (piece, size - at);
-            const bool last = at + length == size;
+            const bool last = whole && at + length == size;
             if (XML_Parse (parser, data + at, static_cast<int> (length), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
                 break;
             at += length;
         }
+        // All before the wide tag read, the root not ended and nothing
+        // refused: the text is refused at the tag.
+        if (! whole && ! stopped && XML_GetErrorCode (parser) == XML_ERROR_NONE)
+            verdict = MarkupCheck::tooDeep;
         XML_ParserFree (parser);
 
         result.check = verdict;

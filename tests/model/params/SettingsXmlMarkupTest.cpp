@@ -38,6 +38,16 @@ juce::String utf8 (const std::string& s)
     return juce::String::fromUTF8 (s.data(), static_cast<int> (s.size()));
 }
 
+// `count` attributes, their values in both quotes and each holding the other
+// quote and a '>'.
+juce::String quotedAttributes (int count)
+{
+    juce::String text;
+    for (int i = 0; i < count; ++i)
+        text << " a" << i << (i % 2 == 0 ? "='\">'" : "=\"'>\"");
+    return text;
+}
+
 SettingsXml::ParsedMarkup read (const juce::String& text, int maxDepth = SettingsXml::maxNestingDepth)
 {
     return SettingsXml::readMarkup (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxDepth);
@@ -125,6 +135,33 @@ TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
         const int repeats = static_cast<int> ((SettingsXml::maxFileSize - 7) / static_cast<int> (std::strlen (body)));
         return "<r>" + juce::String::repeatedString (body, repeats) + "</r>";
     };
+    // The root's name, the tags' and `count` - 2 attribute names, 256 a tag.
+    const auto attributeNames = [] (int count) {
+        juce::String text;
+        for (int n = 0; n < count - 2;)
+        {
+            text << "<e";
+            for (int i = 0; i < 256 && n < count - 2; ++i)
+                text << " a" << n++ << "=\"\"";
+            text << "/>";
+        }
+        return text;
+    };
+    const auto quotedValues = juce::String::repeatedString (" a=\"x\" b='y'", 200);
+    // One start tag as long as the file cap, of distinct names a, b, ..., aa,
+    // ab, ...: the parser would read all of it and keep each name.
+    const auto wideTagAtCap = [] {
+        std::string text ("<r><e");
+        for (size_t n = 1; text.size() + 20 < static_cast<size_t> (SettingsXml::maxFileSize); ++n)
+        {
+            text += ' ';
+            const auto at = text.size();
+            for (auto rest = n; rest > 0; rest = (rest - 1) / 26)
+                text.insert (at, 1, static_cast<char> ('a' + (rest - 1) % 26));
+            text += "=\"\"";
+        }
+        return utf8 (text + "/></r>");
+    };
     struct Case
     {
         const char* what;
@@ -163,12 +200,30 @@ TEST (SettingsXmlMarkup, TextsThatWouldRecurseHangOrOverreadAreNeverParsed)
         { "a duplicate attribute", "<r a=\"1\" a=\"2\"/>", Check::malformed },
         { "attributes up to the bound", "<r" + attributes (256) + "/>", Check::ok },
         { "more attributes than the bound", "<r" + attributes (257) + "/>", Check::tooDeep },
+        { "attributes up to the bound, values holding quotes and '>'", "<r" + quotedAttributes (256) + "/>", Check::ok },
+        // A duplicate the parser would refuse: the tag is refused before it.
+        { "one more, a duplicate", "<r" + quotedAttributes (256) + " a0=\"\"/>", Check::tooDeep },
+        // Rewritten where references stand: the reader reads the text before the tag as it was rewritten.
+        { "one more, the first rewritten", "<r><e b=\"&#1;\"" + attributes (256) + "/></r>", Check::tooDeep },
+        { "one more, the first and one before rewritten", "<r a=\"&#1;\"><e b=\"&#1;\"" + attributes (256) + "/></r>", Check::tooDeep },
+        { "quoted values in a comment", "<r><!--" + quotedValues + " --></r>", Check::ok },
+        { "quoted values in an instruction", "<?p" + quotedValues + "?><r><?p" + quotedValues + "?></r>", Check::ok },
+        { "quoted values in CDATA", "<r><![CDATA[<e" + quotedValues + ">]]></r>", Check::ok },
+        { "quoted values in text", "<r>" + quotedValues + "</r>", Check::ok },
+        { "quoted values in an end tag", "<r></r" + quotedValues + ">", Check::malformed },
+        // The reader reads up to the wide tag: what is refused or ended before it keeps its verdict.
+        { "more attributes than the bound after the root", "<r/><e" + attributes (257) + "/>", Check::ok },
+        { "more attributes than the bound after a fault", "<r><1a/><e" + attributes (257) + "/></r>", Check::malformed },
+        { "attribute names up to the bound", "<r>" + attributeNames (4096) + "</r>", Check::ok },
+        { "more attribute names than the bound", "<r>" + attributeNames (4097) + "</r>", Check::tooDeep },
         { "names up to the bound", "<r>" + elementNames (4096) + "</r>", Check::ok },
         { "more names than the bound", "<r>" + elementNames (4097) + "</r>", Check::tooDeep },
         // At the file cap: each is refused at its first fault, in one pass.
         { "16 MiB of '&' in an element", nearCap ("&"), Check::malformed },
         { "16 MiB of \"&#\" in an element", nearCap ("&#"), Check::malformed },
         { "16 MiB of \"<!--\" in an element", nearCap ("<!--"), Check::malformed },
+        { "one start tag of 16 MiB of distinct names", wideTagAtCap(), Check::tooDeep },
+        { "one start tag of 16 MiB of one name", "<r><e" + juce::String::repeatedString (" a=\"\"", static_cast<int> ((SettingsXml::maxFileSize - 12) / 5)) + "/></r>", Check::tooDeep },
         // XML: the old reader looped on it for ever.
         { "text after an instruction", "<r><?p?>text</r>", Check::ok },
         { "a hex reference at the end (the parser reads past it)", "<r a=\"&#x", Check::malformed },
@@ -475,6 +530,7 @@ TEST (SettingsXmlMarkup, NodesAreBoundedPerText)
     const Case cases[] = {
         { "text beside elements", "x<a/>", 2, 3001 },
         { "attributes", attributes, 256, 3001 },
+        { "the widest tags, values holding quotes and '>'", "<e" + quotedAttributes (256) + "/>", 257, 3001 },
         { "CDATA sections", "<![CDATA[]]>", 1, 3001 },
         { "text ended by instructions", "x<?p?>", 1, 3001 },
         { "elements, at the reader's own bound", "<a/>", 1, SettingsXml::maxMarkupNodes },
