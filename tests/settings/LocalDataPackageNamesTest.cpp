@@ -2,6 +2,7 @@
 
 #include "model/params/NameBytes.h"
 #include "settings/PackageEntryName.h"
+#include "support/Utf8Bytes.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,28 +13,11 @@ using Result = LocalDataManager::ImportResult;
 
 namespace
 {
-std::string utf8 (char32_t c)
-{
-    const auto cp = static_cast<juce::uint32> (c);
-    std::string s;
-    if (cp < 0x80)
-        s += static_cast<char> (cp);
-    else if (cp < 0x800)
-        s += { static_cast<char> (0xc0 | (cp >> 6)), static_cast<char> (0x80 | (cp & 0x3f)) };
-    else if (cp < 0x10000)
-        s += { static_cast<char> (0xe0 | (cp >> 12)), static_cast<char> (0x80 | ((cp >> 6) & 0x3f)),
-               static_cast<char> (0x80 | (cp & 0x3f)) };
-    else
-        s += { static_cast<char> (0xf0 | (cp >> 18)), static_cast<char> (0x80 | ((cp >> 12) & 0x3f)),
-               static_cast<char> (0x80 | ((cp >> 6) & 0x3f)), static_cast<char> (0x80 | (cp & 0x3f)) };
-    return s;
-}
-
 std::string utf8Text (std::initializer_list<char32_t> text)
 {
     std::string s;
     for (const auto c : text)
-        s += utf8 (c);
+        s += utf8Bytes (c);
     return s;
 }
 
@@ -47,7 +31,7 @@ std::vector<std::string> namesFromEveryPlane()
         std::string name;
         const char32_t lows[] = { 0x0100, 0x4e2d, 0xabcd, 0xfffd, 0xfffe, 0xffff };
         for (const auto low : lows)
-            name += utf8 (plane * 0x10000 + low);
+            name += utf8Bytes (plane * 0x10000 + low);
         names.push_back (name + ".xml");
     }
     return names;
@@ -57,7 +41,7 @@ std::vector<std::string> namesFromEveryPlane()
 const std::string longest = [] {
     std::string s;
     while (s.size() + 4 <= 255 - 7)
-        s += utf8 (0x1f3b9);
+        s += utf8Bytes (0x1f3b9);
     return s + std::string (255 - 4 - s.size(), 'n') + ".xml";
 }();
 

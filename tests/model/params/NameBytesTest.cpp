@@ -1,28 +1,12 @@
 #include "model/params/NameBytes.h"
 #include "model/params/SettingsXml.h"
+#include "support/Utf8Bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace
-{
-std::string encode (juce::uint32 c)
-{
-    std::string s;
-    if (c < 0x80)
-        s += static_cast<char> (c);
-    else if (c < 0x800)
-        s += { static_cast<char> (0xc0 | (c >> 6)), static_cast<char> (0x80 | (c & 0x3f)) };
-    else if (c < 0x10000)
-        s += { static_cast<char> (0xe0 | (c >> 12)), static_cast<char> (0x80 | ((c >> 6) & 0x3f)),
-               static_cast<char> (0x80 | (c & 0x3f)) };
-    else
-        s += { static_cast<char> (0xf0 | (c >> 18)), static_cast<char> (0x80 | ((c >> 12) & 0x3f)),
-               static_cast<char> (0x80 | ((c >> 6) & 0x3f)), static_cast<char> (0x80 | (c & 0x3f)) };
-    return s;
-}
-} // namespace
+using vqx::test::utf8Bytes;
 
 TEST (NameBytes, OnlyWellFormedUtf8WithoutControlsIsPlainText)
 {
@@ -67,14 +51,14 @@ TEST (NameBytes, EveryScalarValueIsTextAndComesBackUnchanged)
     {
         if (c >= 0xd800 && c <= 0xdfff)
             continue;
-        const auto bytes = encode (c);
+        const auto bytes = utf8Bytes (c);
         ASSERT_TRUE (NameBytes::isUtf8 (bytes)) << std::hex << c;
         ASSERT_EQ (NameBytes::isPlainText (bytes), c >= 0x20 && ! (c >= 0x7f && c <= 0x9f)) << std::hex << c;
     }
     // Through the library and back, a sample of every plane's edges.
     for (const juce::uint32 c : { 0x20u, 0x7eu, 0xa0u, 0x7ffu, 0x800u, 0xd7ffu, 0xe000u, 0xfffdu, 0xffffu, 0x10000u, 0x1d11eu, 0x10ffffu })
     {
-        const auto bytes = "x" + encode (c) + "y";
+        const auto bytes = "x" + utf8Bytes (c) + "y";
         const auto text = NameBytes::toString (bytes);
         ASSERT_TRUE (text.has_value()) << std::hex << c;
         EXPECT_EQ (text->toStdString(), bytes) << std::hex << c;
