@@ -103,7 +103,8 @@ function(vqx_patch_core)
     vqx_patched_copy(juce_core/native/juce_linux_CommonFile.cpp "${root}/native/juce_linux_CommonFile.cpp"
         core-directory-names-utf8.patch)
     vqx_patched_copy(juce_core/xml/juce_XmlDocument.cpp "${root}/xml/juce_XmlDocument.cpp"
-        core-xml-instruction-in-text.patch)
+        core-xml-instruction-in-text.patch
+        core-xml-whole-characters.patch)
     set(corrected text/juce_String.cpp native/juce_linux_CommonFile.cpp xml/juce_XmlDocument.cpp)
 
     get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)

@@ -55,15 +55,43 @@ bool libraryReadsSafely (const juce::XmlElement& root)
         return false;
 
     // The library reads the values only, each from its "val" or its element.
+    int values = 0;
     for (auto* value : root.getChildIterator())
     {
         if (value->isTextElement() || ! SettingsXml::hasTag (*value, valueTag))
             continue;
+        if (++values > StandaloneSettingsFile::maxValues)
+            return false;
         if (mixesTextAndElements (*value)
             || (value->hasAttribute (valueAttribute) && ! valueIsSafe (value->getStringAttribute (valueAttribute))))
             return false;
     }
     return true;
+}
+
+// The bytes the reader checked, given to the library's parser as its file.
+class BytesSource final : public juce::InputSource
+{
+public:
+    explicit BytesSource (const juce::MemoryBlock& b) : bytes (b) {}
+    juce::InputStream* createInputStream() override { return new juce::MemoryInputStream (bytes, false); }
+    juce::InputStream* createInputStreamFor (const juce::String&) override { return nullptr; }
+    juce::int64 hashCode() const override { return 0; }
+
+private:
+    const juce::MemoryBlock& bytes;
+};
+
+// The library's own load of the bytes, as its properties file makes it (a
+// first pass over the text's start for the root's tag, then the whole text):
+// a file it does not load, its next save writes over. Checked on the load
+// itself rather than on known causes, so that wherever the two parsers part
+// the file is set aside instead of lost.
+bool libraryLoads (const juce::MemoryBlock& bytes)
+{
+    juce::XmlDocument document { juce::String() };
+    document.setInputSource (new BytesSource (bytes));
+    return document.getDocumentElementIfTagMatches (rootTag) != nullptr;
 }
 } // namespace
 
@@ -72,7 +100,8 @@ namespace StandaloneSettingsFile
 bool keepAsideIfUnreadable (const juce::File& file)
 {
     // A file nested too deeply is kept aside by the reader itself.
-    const auto read = SettingsXml::readFile (file);
+    juce::MemoryBlock bytes;
+    const auto read = SettingsXml::readFile (file, &bytes);
     if (read.status == SettingsXml::ReadStatus::missing)
     {
         // Nothing there, or a folder, which the library passes over.
@@ -80,7 +109,8 @@ bool keepAsideIfUnreadable (const juce::File& file)
             return true;
         return SettingsXml::setAside (file, read.identity);
     }
-    if (read.status == SettingsXml::ReadStatus::ok && libraryReadsSafely (*read.root))
+    if (read.status == SettingsXml::ReadStatus::ok && libraryReadsSafely (*read.root)
+        && libraryLoads (bytes))
         return true;
     return SettingsXml::setAside (file, read.identity);
 }

@@ -2,6 +2,7 @@
 // logout, a session manager or `kill` send, and playing through a JACK
 // server, with the libraries it needs at start the same as without JACK.
 #include "EditorTestSupport.h"
+#include "support/SettingsFilesTheLibraryDoesNotLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -393,6 +395,49 @@ TEST_F (StandaloneTest, AnInstructionBeforeTextInItsOwnSettingsFileIsRead)
         EXPECT_NE (saved.find (c.kept), std::string::npos) << saved;
         EXPECT_NE (saved.find ("\"filterState\""), std::string::npos) << saved;
         EXPECT_FALSE (std::filesystem::exists (settingsFile (c.homeName) + ".unreadable"));
+    }
+}
+
+// Settings files that the product's reader accepts and the library's own
+// load does not (a root the library's first pass does not find in the text's
+// first 8192 bytes, a name it does not read, byte order marks it does not
+// take): the Standalone started empty and wrote its defaults over the file at
+// its first save, value and all, with nothing set aside. Each is now kept
+// aside byte for byte and the banner says so; SIGTERM ends the Standalone
+// cleanly and a new file holds its state. A file with the same value that the
+// library loads keeps it, without a banner.
+TEST_F (StandaloneTest, ItsOwnSettingsFileTheLibraryDoesNotLoadIsKeptAside)
+{
+    std::vector<std::pair<std::string, std::string>> cases { { "a value the library loads", plainSettings } };
+    for (const auto& [what, bytes] : settingsTheLibraryDoesNotLoad)
+        cases.emplace_back (what, bytes);
+
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& [what, bytes] = cases[i];
+        SCOPED_TRACE (what);
+        const bool loads = i == 0;
+        const auto homeName = "not-loaded-" + std::to_string (i);
+        std::filesystem::create_directories (home() + "/" + homeName + "/.config");
+        std::ofstream (settingsFile (homeName), std::ios::binary) << bytes;
+
+        auto app = startStandalone (1.0, homeName);
+        ASSERT_NE (app, nullptr) << "no window";
+        EXPECT_EQ (showsSettingsBanner (screen::capture (app->getEditorBounds (editorWidth, editorHeight))), ! loads);
+        ASSERT_TRUE (app->sendSignal (SIGTERM));
+        EXPECT_EQ (app->waitForExit(), 0) << app->getLog();
+
+        const auto saved = readFile (settingsFile (homeName));
+        EXPECT_NE (saved.find ("\"filterState\""), std::string::npos) << saved;
+        if (loads)
+        {
+            EXPECT_NE (saved.find (plainValue), std::string::npos) << saved;
+            EXPECT_FALSE (std::filesystem::exists (settingsFile (homeName) + ".unreadable"));
+        }
+        else
+        {
+            EXPECT_EQ (readFile (settingsFile (homeName) + ".unreadable"), bytes);
+        }
     }
 }
 

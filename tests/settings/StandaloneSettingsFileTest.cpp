@@ -3,11 +3,15 @@
 #include "model/params/SettingsXml.h"
 #include "model/preset_store/SettingsTestSupport.h"
 #include "settings/StandaloneSettingsFile.h"
+#include "support/FilledHeap.h"
 #include "support/NotRegularFiles.h"
+#include "support/SettingsFilesTheLibraryDoesNotLoad.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 using namespace vqx::test;
 
@@ -30,30 +34,48 @@ struct Case
     const char* what;
     juce::MemoryBlock bytes;
     bool keptAside;
+    const char* key = "";   // a value the library still holds after its save
+    const char* value = "";
 };
 
 juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
+juce::MemoryBlock rawBytes (const std::string& bytes) { return { bytes.data(), bytes.size() }; }
 } // namespace
 
 // A file the library would crash on (reading it, writing a value back on one
 // line or parsing a value again when it saves) or would not read and then
 // write over is kept aside byte for byte, and the library starts empty;
 // what the library writes itself stays, values and all. Either way the
-// library then reads, writes and reads again.
+// library then reads, writes and reads again. Among them, files the reader
+// accepts and the library's own load does not: the library wrote its
+// defaults over them, value and all. And files of more values than the
+// library loads and saves in good time.
 TEST_F (StandaloneSettingsFileTest, WhatTheLibraryCannotReadAndWriteBackIsKeptAside)
 {
+    expectPassWithFilledHeap(); // the library's own load meets characters its first pass cuts
     const auto deep = juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000);
     const auto escapedDeep = juce::String::repeatedString ("&lt;a&gt;", 200000) + juce::String::repeatedString ("&lt;/a&gt;", 200000);
     const juce::String textBeforeNested ("<a>t<b><c/></b></a>");
     const std::string notUtf8 ("<PROPERTIES><VALUE name=\"a\" val=\"\xff\"/></PROPERTIES>");
     const char binary[] = { 'C', 'P', 'R', 'P', 0x1f, (char) 0x8b, 8, 0 };
-    const Case cases[] = {
+    const auto values = [] (int count) {
+        juce::String v;
+        for (int i = 0; i < count; ++i)
+            v << "<VALUE name=\"v" << i << "\" val=\"1\"/>";
+        return properties (v);
+    };
+    std::vector<Case> cases = {
         { "as the Standalone writes it",
           bytesOf (properties ("<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE>"
                                "<VALUE name=\"filterState\" val=\"12.dQBBCF\"/><VALUE name=\"shouldMuteInput\" val=\"1\"/>")),
-          false },
+          false, "shouldMuteInput", "1" },
         { "a path with markup characters",
-          bytesOf (properties ("<VALUE name=\"lastStateFile\" val=\"/home/u/a&lt;b&gt;.state\"/>")), false },
+          bytesOf (properties ("<VALUE name=\"lastStateFile\" val=\"/home/u/a&lt;b&gt;.state\"/>")), false,
+          "lastStateFile", "/home/u/a<b>.state" },
+        { "a value alone", rawBytes (plainSettings), false, "a", "1" },
+        { "as many values as the library loads and saves in good time",
+          bytesOf (values (StandaloneSettingsFile::maxValues)), false, "v0", "1" },
+        { "one value more", bytesOf (values (StandaloneSettingsFile::maxValues + 1)), true },
         { "text before a nested element, outside the values",
           bytesOf (properties ("<VALUE name=\"shouldMuteInput\" val=\"1\"/>" + textBeforeNested)), false },
         { "nested too deeply", bytesOf (properties ("<VALUE name=\"audioSetup\">" + deep + "</VALUE>")), true },
@@ -70,8 +92,10 @@ TEST_F (StandaloneSettingsFileTest, WhatTheLibraryCannotReadAndWriteBackIsKeptAs
         { "another root", bytesOf ("<settings><VALUE name=\"shouldMuteInput\" val=\"1\"/></settings>"), true },
         { "not XML", bytesOf ("shouldMuteInput=1\n"), true },
         { "the library's compressed form", juce::MemoryBlock (binary, sizeof (binary)), true },
-        { "not UTF-8", juce::MemoryBlock (notUtf8.data(), notUtf8.size()), true },
+        { "not UTF-8", rawBytes (notUtf8), true },
     };
+    for (const auto& [what, bytes] : settingsTheLibraryDoesNotLoad)
+        cases.push_back ({ what, rawBytes (bytes), true });
 
     const juce::ScopedJuceInitialiser_GUI messageManager; // the library's properties file runs a timer
     const auto file = standaloneSettingsFile();
@@ -108,7 +132,10 @@ TEST_F (StandaloneSettingsFileTest, WhatTheLibraryCannotReadAndWriteBackIsKeptAs
         }
         juce::PropertiesFile again (standaloneSettingsOptions());
         EXPECT_EQ (again.getIntValue ("windowX"), 12);
-        EXPECT_EQ (again.getValue ("lastStateFile"), juce::String (c.what) == "a path with markup characters" ? "/home/u/a<b>.state" : "");
+        if (*c.key != 0)
+        {
+            EXPECT_EQ (again.getValue (c.key), juce::String (juce::CharPointer_UTF8 (c.value)));
+        }
     }
 }
 

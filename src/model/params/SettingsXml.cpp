@@ -50,12 +50,12 @@ const juce::XmlElement::TextFormat& getTextFormat()
     return format;
 }
 
-ReadResult readFile (const juce::File& file)
+ReadResult readFile (const juce::File& file, juce::MemoryBlock* bytesRead)
 {
     ReadResult result;
 
     // A pipe, a folder or a device in the file's place is no file of ours.
-    const auto contents = RegularFileInputStream::readWhole (file, maxFileSize);
+    auto contents = RegularFileInputStream::readWhole (file, maxFileSize);
     result.identity = contents.identity;
     if (contents.outcome == RegularFileInputStream::Outcome::missing)
         return result;
@@ -67,7 +67,11 @@ ReadResult readFile (const juce::File& file)
     auto parsed = parseBytes (static_cast<const char*> (contents.bytes.getData()), contents.bytes.getSize());
     result.root = std::move (parsed.root);
     if (result.root != nullptr)
+    {
         result.status = ReadStatus::ok;
+        if (bytesRead != nullptr)
+            *bytesRead = std::move (contents.bytes);
+    }
     else if (parsed.check == MarkupCheck::tooDeep && setAside (file, result.identity))
         result.status = ReadStatus::missing;
     return result;

@@ -75,8 +75,9 @@ struct ReadResult
 // may hold, so it is renamed "<name>.unreadable" (or a free variant of that) and
 // reads as missing: its place takes the defaults, and the renaming is recorded
 // for the editor to tell the user once. When it cannot be renamed it stays as
-// a damaged file.
-ReadResult readFile (const juce::File& file);
+// a damaged file. With bytesRead given, a file that reads ok leaves there the
+// bytes its tree was read from.
+ReadResult readFile (const juce::File& file, juce::MemoryBlock* bytesRead = nullptr);
 
 // Parses XML text held in memory with the same checks as readFile.
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);

@@ -1,6 +1,8 @@
 // The library's own code where it meets bytes from outside: its strings made
 // from UTF-8, its folder listings and its XML parser, as corrected in the build.
+#include "support/FilledHeap.h"
 #include "support/NamesNotUtf8.h"
+#include "support/SettingsFilesTheLibraryDoesNotLoad.h"
 
 #include <juce_core/juce_core.h>
 
@@ -76,6 +78,7 @@ TEST (LibraryCore, TheXmlParserReadsAnInstructionBeforeText)
         { "<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"><?p?>x</DEVICESETUP></VALUE>",
           "<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\">x</DEVICESETUP></VALUE>" },
         { "<a><?p?> <b/></a>", "<a><b/></a>" },
+        { "<a>x<?p?> <b/></a>", "<a>x <b/></a>" }, // the library alone read "x"
         { "<a>x<?p</a>", nullptr },
         { "<a><?p?>x", nullptr },
     };
@@ -93,4 +96,57 @@ TEST (LibraryCore, TheXmlParserReadsAnInstructionBeforeText)
         ASSERT_NE (root, nullptr) << document.getLastParseError();
         EXPECT_EQ (root->toString (oneLine), c.read);
     }
+}
+
+// The parser reads a file's bytes in place, ended by a zero, and its pointer
+// steps over a character by the length the first byte announces. Its first
+// pass reads 8192 bytes: a character cut there was stepped over past the zero,
+// into the buffer's stale bytes and beyond. The text now ends before a
+// character it does not hold whole, in either pass; whole characters are read
+// as before.
+TEST (LibraryCore, TheXmlParserNeverStepsPastTheTextItRead)
+{
+    vqx::test::expectPassWithFilledHeap();
+
+    using namespace vqx::test;
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool firstPassReadsRoot, wholeTextReads;
+    };
+    const Case cases[] = {
+        { "a 2-byte character cut by the first pass", rootWithCharacterAt (8191, "\xC3\xA9"), false, true },
+        { "a 3-byte character cut after 1 byte", rootWithCharacterAt (8191, euro), false, true },
+        { "a 3-byte character cut after 2 bytes", rootWithCharacterAt (8190, euro), false, true },
+        { "a 4-byte character cut after 2 bytes", rootWithCharacterAt (8190, lastPlane), false, true },
+        { "a 4-byte character cut after 3 bytes", rootWithCharacterAt (8189, lastPlane), false, true },
+        { "a 4-byte character cut after 1 byte", rootWithCharacterAt (8191, lastPlane), false, true },
+        { "a 3-byte character ending with the first pass", rootWithCharacterAt (8189, euro), false, true },
+        { "a root ending with the first pass", rootWithCharacterAt (8186, euro), true, true },
+        { "a short file", rootWithCharacterAt (15, lastPlane), true, true },
+        { "a file cut short inside a character", "<r a=\"x" + euro.substr (0, 2), false, false },
+        { "a file cut short after a lead byte", "<r>" + lastPlane.substr (0, 1), true, false },
+    };
+
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("cut.xml");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto firstPass = juce::XmlDocument (file).getDocumentElement (true);
+        EXPECT_EQ (firstPass != nullptr, c.firstPassReadsRoot);
+        const auto whole = juce::XmlDocument (file).getDocumentElement();
+        ASSERT_EQ (whole != nullptr, c.wholeTextReads);
+        if (whole == nullptr)
+            continue;
+        const auto value = c.bytes.substr (15, c.bytes.size() - 18); // between <PROPERTIES a=" and "/>
+        EXPECT_EQ (whole->getStringAttribute ("a").toStdString(), value);
+        if (firstPass != nullptr)
+        {
+            EXPECT_EQ (firstPass->getStringAttribute ("a").toStdString(), value);
+        }
+    }
+    file.deleteFile();
 }
