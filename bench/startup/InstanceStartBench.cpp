@@ -213,7 +213,7 @@ void standaloneLargeValueAtCapUnchecked (benchmark::State& state)
 // As many values as the check lets the library load, and as many as fit the
 // reader's bounds (an element and two attributes each), which the check sets
 // aside: the library alone takes minutes on them.
-constexpr int mostValues = StandaloneSettingsFile::maxValues - 6;
+constexpr int mostValues = StandaloneSettingsFile::maxValues - 5; // beside the normal file's five
 constexpr int readersMostValues = static_cast<int> (SettingsXml::maxMarkupNodes / 3) - 100;
 void standaloneMostValuesAtCap (benchmark::State& state)
 {

@@ -10,9 +10,6 @@
 // values.
 namespace vqx::test
 {
-// The library's first pass reads this many bytes.
-constexpr int libraryFirstPassBytes = 8192;
-
 inline const std::string plainValue = "<VALUE name=\"a\" val=\"1\"/>";
 inline const std::string plainSettings = "<PROPERTIES>" + plainValue + "</PROPERTIES>";
 
