@@ -92,10 +92,32 @@ function(vqx_patch_standalone_window target)
     target_include_directories(${target} BEFORE PRIVATE "${patch_root}")
 endfunction()
 
-# The core module is compiled from one file that includes its parts by paths
-# relative to itself. Its copy includes the corrected parts placed beside it
-# and every other part from the module by its module path; every target that
-# links the module compiles the copy.
+# A module is compiled from one file that includes its parts by paths relative
+# to itself. Its copy includes the corrected parts (placed beside it under
+# `root`, by vqx_patched_copy) and every other part from the module by its
+# module path; every target that links the module compiles the copy.
+function(vqx_compile_module_with_corrected_parts module root)
+    set(corrected ${ARGN})
+    get_target_property(juce_modules juce::${module} INTERFACE_JUCE_MODULE_PATH)
+    set(unit "${juce_modules}/${module}/${module}.cpp")
+    file(READ "${unit}" text)
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "#include <${module}/\\1>" text "${text}")
+    foreach(part IN LISTS corrected)
+        string(FIND "${text}" "#include <${module}/${part}>" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${unit} no longer includes ${part}: the corrected copy would not be compiled.")
+        endif()
+        string(REPLACE "#include <${module}/${part}>" "#include \"${part}\"" text "${text}")
+    endforeach()
+
+    set(work "${CMAKE_BINARY_DIR}/CMakeFiles/juce_patches/${module}/${module}.cpp")
+    file(WRITE "${work}" "${text}")
+    file(COPY_FILE "${work}" "${root}/${module}.cpp" ONLY_IF_DIFFERENT)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${unit}")
+
+    set_property(TARGET ${module} PROPERTY INTERFACE_SOURCES "${root}/${module}.cpp")
+endfunction()
+
 function(vqx_patch_core)
     set(root "${CMAKE_BINARY_DIR}/juce_patches/core/juce_core")
     vqx_patched_copy(juce_core/text/juce_String.cpp "${root}/text/juce_String.cpp"
@@ -105,24 +127,14 @@ function(vqx_patch_core)
     vqx_patched_copy(juce_core/xml/juce_XmlDocument.cpp "${root}/xml/juce_XmlDocument.cpp"
         core-xml-instruction-in-text.patch
         core-xml-whole-characters.patch)
-    set(corrected text/juce_String.cpp native/juce_linux_CommonFile.cpp xml/juce_XmlDocument.cpp)
+    vqx_compile_module_with_corrected_parts(juce_core "${root}"
+        text/juce_String.cpp native/juce_linux_CommonFile.cpp xml/juce_XmlDocument.cpp)
+endfunction()
 
-    get_target_property(juce_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-    set(unit "${juce_modules}/juce_core/juce_core.cpp")
-    file(READ "${unit}" text)
-    string(REGEX REPLACE "#include \"([^\"]+)\"" "#include <juce_core/\\1>" text "${text}")
-    foreach(part IN LISTS corrected)
-        string(FIND "${text}" "#include <juce_core/${part}>" at)
-        if(at EQUAL -1)
-            message(FATAL_ERROR "${unit} no longer includes ${part}: the corrected copy would not be compiled.")
-        endif()
-        string(REPLACE "#include <juce_core/${part}>" "#include \"${part}\"" text "${text}")
-    endforeach()
-
-    set(work "${CMAKE_BINARY_DIR}/CMakeFiles/juce_patches/juce_core/juce_core.cpp")
-    file(WRITE "${work}" "${text}")
-    file(COPY_FILE "${work}" "${root}/juce_core.cpp" ONLY_IF_DIFFERENT)
-    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${unit}")
-
-    set_property(TARGET juce_core PROPERTY INTERFACE_SOURCES "${root}/juce_core.cpp")
+function(vqx_patch_gui_basics)
+    set(root "${CMAKE_BINARY_DIR}/juce_patches/gui_basics/juce_gui_basics")
+    vqx_patched_copy(juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp
+        "${root}/native/x11/juce_linux_XWindowSystem.cpp"
+        gui-x11-window-behind.patch)
+    vqx_compile_module_with_corrected_parts(juce_gui_basics "${root}" native/x11/juce_linux_XWindowSystem.cpp)
 endfunction()

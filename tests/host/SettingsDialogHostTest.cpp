@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,6 +26,22 @@ struct ColumnPage
 };
 const ColumnPage columnPages[] = { { "Sliders", 0 }, { "Graphics", 1 }, { "Processing", 2 }, { "LocalData", 3 },
                                    { "Updates", 4 },  { "Help", 5 },     { "About", 6 } };
+
+// A point a few pixels in from one of the area's corners that none of the
+// covering areas hides; none when they hide all four.
+std::optional<std::pair<int, int>> uncoveredCorner (const host::screen::Rect& area,
+                                                    std::initializer_list<host::screen::Rect> covers)
+{
+    constexpr int inset = 4;
+    const std::pair<int, int> corners[] = { { area.x + inset, area.y + inset },
+                                            { area.x + area.width - inset, area.y + inset },
+                                            { area.x + inset, area.y + area.height - inset },
+                                            { area.x + area.width - inset, area.y + area.height - inset } };
+    for (const auto& [x, y] : corners)
+        if (std::none_of (covers.begin(), covers.end(), [x = x, y = y] (const auto& c) { return c.contains (x, y); }))
+            return std::pair { x, y };
+    return std::nullopt;
+}
 
 std::string settingsShot (const std::string& page, double scale)
 {
@@ -101,8 +119,9 @@ TEST_F (SettingsDialogOnScreen, SettingsButtonOpensTheDialogAndEveryPageIsCaptur
 // Export and Import open the library's own file browser (neither zenity nor
 // kdialog is installed here) on the desktop, which it lists at once. A file
 // there whose name is not UTF-8 crashed the host as it was listed. The browser
-// shows at every scale, the file left out, and Cancel closes it with the host
-// and its editor still running.
+// shows at every scale, the file left out, stays in front of the windows it
+// blocks when they are clicked, and Cancel closes it with the host and its
+// editor still running.
 TEST_F (SettingsDialogOnScreen, ExportAndImportBrowseADesktopHoldingANameThatIsNotText)
 {
     const auto desktop = home() + "/Desktop";
@@ -145,6 +164,27 @@ TEST_F (SettingsDialogOnScreen, ExportAndImportBrowseADesktopHoldingANameThatIsN
                 const auto white = std::count (shown.argb.begin(), shown.argb.end(), 0xffffffffu);
                 return white > (long) shown.argb.size() / 3;
             })) << "the browser is drawn";
+
+            // A click on a window the browser blocks brings the modal windows
+            // forward, the browser in front: the settings dialog and the editor,
+            // where they show beside it.
+            const auto shown = host::screen::getWindowBounds (chooser.id);
+            const std::pair<const char*, std::optional<std::pair<int, int>>> blocked[] = {
+                { "settings", uncoveredCorner (window, { shown }) },
+                { "editor", uncoveredCorner (plugin->getEditorScreenBounds(), { shown, window }) }
+            };
+            for (const auto& [what, point] : blocked)
+            {
+                if (! point)
+                    continue;
+                SCOPED_TRACE (what);
+                input.click (point->first, point->second);
+                ASSERT_TRUE (plugin->waitForEditorFrames (3));
+                EXPECT_TRUE (host::screen::isAncestorOf (
+                    chooser.id, host::screen::windowAt (shown.x + shown.width / 2, shown.y + shown.height / 2)))
+                    << "the browser stays in front";
+            }
+            input.move (window.x + window.width - 2, window.y + window.height - 2);
             EXPECT_TRUE (host::waitUntilStill ([&] { return host::screen::getWindowBounds (chooser.id); },
                                                [&] { return plugin->getEditorFrame(); }));
             EXPECT_TRUE (screenshotScreen (screenshotName (name, scale), host::screen::getWindowBounds (chooser.id)));
