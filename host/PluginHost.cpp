@@ -215,6 +215,45 @@ bool waitForFrames (const std::function<screen::EditorFrame()>& frame, int frame
         limitMilliseconds);
 }
 
+bool waitForLastingState (const std::function<bool()>& holds, const std::function<screen::EditorFrame()>& frame,
+                          int frames, int limitMilliseconds)
+{
+    bool counting = false;
+    unsigned long since = 0;
+    return Session::pumpUntil (
+        [&] {
+            const auto now = frame();
+            if (! now.found || ! holds())
+            {
+                counting = false;
+                return false;
+            }
+            if (! counting)
+            {
+                counting = true;
+                since = now.number;
+            }
+            return now.number >= since + (unsigned long) juce::jmax (0, frames);
+        },
+        limitMilliseconds);
+}
+
+screen::Rect waitForSettledPlace (screen::WindowId window, const std::function<screen::EditorFrame()>& frame,
+                                  int frames, int limitMilliseconds)
+{
+    // Each look compares with the one before: a move restarts the count.
+    screen::Rect last;
+    const bool settled = waitForLastingState (
+        [&] {
+            const auto now = screen::getWindowBounds (window);
+            const bool same = ! now.isEmpty() && now == last;
+            last = now;
+            return same;
+        },
+        frame, frames, limitMilliseconds);
+    return settled ? last : screen::Rect {};
+}
+
 struct HostedPlugin::Impl : public juce::AudioProcessorListener
 {
     std::unique_ptr<juce::AudioPluginInstance> instance;
@@ -696,6 +735,11 @@ screen::WindowId ProbeWindow::getWindow() const
 }
 
 screen::Rect ProbeWindow::getScreenBounds() const { return screen::getWindowBounds (getWindow()); }
+
+void ProbeWindow::moveTo (int x, int y)
+{
+    impl->component.setTopLeftPosition ((juce::Point<double> (x, y) / physicalScale()).toInt());
+}
 bool ProbeWindow::hasKeyboardFocus() const { return impl->component.hasKeyboardFocus (false); }
 std::vector<InputEvent> ProbeWindow::getEvents() const { return impl->component.events; }
 void ProbeWindow::clearEvents() { impl->component.events.clear(); }

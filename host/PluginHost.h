@@ -191,6 +191,22 @@ bool waitUntilStill (const std::function<screen::Rect()>& area, const std::funct
 // `frames`; false when it does not within the limit.
 bool waitForFrames (const std::function<screen::EditorFrame()>& frame, int frames, int limitMilliseconds = hangLimitMs);
 
+// Frames over which a window's place or a state must hold before a test
+// relies on it: a window manager may place a new window late, and a click
+// may restack windows more than once before they rest.
+inline constexpr int heldFrames = 3;
+
+// The window's area once it has stayed the same, and not empty, over
+// `frames` of the editor's frames; empty when it does not rest within the limit.
+screen::Rect waitForSettledPlace (screen::WindowId window, const std::function<screen::EditorFrame()>& frame,
+                                  int frames = heldFrames, int limitMilliseconds = hangLimitMs);
+
+// Runs the message loop until `holds` has been true at every look over
+// `frames` of the editor's frames in a row (a false look starts the count
+// again); false when that does not happen within the limit.
+bool waitForLastingState (const std::function<bool()>& holds, const std::function<screen::EditorFrame()>& frame,
+                          int frames = heldFrames, int limitMilliseconds = hangLimitMs);
+
 // A plain window of this process that records the input it receives: proves
 // the whole way from an XTest event to a component's mouse and key calls.
 struct InputEvent
@@ -216,6 +232,8 @@ public:
     ProbeWindow& operator= (const ProbeWindow&) = delete;
 
     screen::Rect getScreenBounds() const;
+    // Asks for the window's top-left on screen, as a program moves its window.
+    void moveTo (int x, int y);
     screen::WindowId getWindow() const;
     bool hasKeyboardFocus() const;
     std::vector<InputEvent> getEvents() const;

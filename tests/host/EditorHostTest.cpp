@@ -176,14 +176,26 @@ TEST_F (UserInputTest, ClipboardCarriesTextBothWays)
 }
 
 // Pop-ups and dialogs are windows of their own: a window that appears is
-// found among the screen's top-level windows with its place.
-TEST_F (UserInputTest, ANewWindowIsFoundWhereItAppears)
+// found among the screen's top-level windows at the place it keeps, also when
+// it moves once after it shows, as a window manager that places it late
+// moves it.
+TEST_F (UserInputTest, ANewWindowIsFoundAtThePlaceItKeeps)
 {
     const auto before = screen::findTopLevelWindows();
     host::ProbeWindow second (screen::Rect { 700, 300, 120, 90 });
-    const auto found = waitForNewWindow (before);
-    EXPECT_EQ (found.bounds, (screen::Rect { 700, 300, 120, 90 }));
-    EXPECT_EQ (waitForNewWindow (screen::findTopLevelWindows(), {}, 100).id, 0u);
+    // A clock whose second frame moves the window and ends once the move shows.
+    unsigned long frames = 0;
+    const auto clock = [&] {
+        if (++frames == 2)
+        {
+            second.moveTo (760, 340);
+            host::Session::pumpUntil ([&] { return second.getScreenBounds().x == 760; });
+        }
+        return screen::EditorFrame { true, frames, true };
+    };
+    const auto found = waitForNewWindow (before, clock);
+    EXPECT_EQ (found.bounds, (screen::Rect { 760, 340, 120, 90 }));
+    EXPECT_EQ (waitForNewWindow (screen::findTopLevelWindows(), clock, {}, 100).id, 0u);
 }
 
 class EditorOnScreen : public EditorFormatTest

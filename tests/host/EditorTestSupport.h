@@ -19,7 +19,8 @@
 //                               vqx::test::bundleName);
 //
 // Menus, dialogs and bubbles are windows of their own: take
-// screen::findTopLevelWindows() before, waitForNewWindow (before) after, then
+// screen::findTopLevelWindows() before, waitForNewWindow (before, framesOf (*plugin))
+// after, then
 // screen::capture (found.bounds) or screenshotAround (plugin, "menu"), and
 // screenInput() to click in them. Meters: play (plugin, tone (1000, 0.5f), ms).
 // Keys need the focus: plugin->focusEditor(). Clipboard: Session::readClipboard
@@ -173,9 +174,12 @@ protected:
     static host::UserInput screenInput() { return host::UserInput (host::screen::getScreenBounds()); }
 
     // A top-level window shown that was not in `before` (from
-    // findTopLevelWindows), named `name` unless that is empty; id 0 when none
-    // appeared within the limit.
+    // findTopLevelWindows), named `name` unless that is empty, with the place
+    // it has kept over a few of the editor's frames (`frame`): a window
+    // manager may place a new window late. Id 0 when none appeared, or its
+    // place did not rest, within the limit (which bounds each of the two).
     static host::screen::WindowInfo waitForNewWindow (const std::vector<host::screen::WindowInfo>& before,
+                                                      const std::function<host::screen::EditorFrame()>& frame,
                                                       const std::string& name = {}, int limitMilliseconds = host::hangLimitMs)
     {
         host::screen::WindowInfo found;
@@ -193,7 +197,16 @@ protected:
                 return false;
             },
             limitMilliseconds);
-        return found;
+        if (found.id == 0)
+            return found;
+        found.bounds = host::waitForSettledPlace (found.id, frame, host::heldFrames, limitMilliseconds);
+        return found.bounds.isEmpty() ? host::screen::WindowInfo {} : found;
+    }
+
+    // The editor's frames, the clock of the waits above.
+    static std::function<host::screen::EditorFrame()> framesOf (const host::HostedPlugin& plugin)
+    {
+        return [&plugin] { return plugin.getEditorFrame(); };
     }
 
     // Plays a signal through the plug-in at the pace of a sound card while

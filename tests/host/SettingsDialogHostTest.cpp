@@ -64,7 +64,7 @@ protected:
                               - roundedPx (1, scale);
         const auto before = host::screen::findTopLevelWindows();
         plugin.editorInput().click (settingsX + roundedPx (24, scale) / 2, roundedPx (3, scale) + roundedPx (22, scale) / 2);
-        return waitForNewWindow (before, "SETTINGS");
+        return waitForNewWindow (before, framesOf (plugin), "SETTINGS");
     }
 
     // The centre of a page's button in the column, on the screen.
@@ -155,7 +155,7 @@ TEST_F (SettingsDialogOnScreen, ExportAndImportBrowseADesktopHoldingANameThatIsN
             SCOPED_TRACE (name);
             const auto before = host::screen::findTopLevelWindows();
             input.click (pageLeft + pageWidth / 4, pageTop + top + t (22.5f) / 2);
-            const auto chooser = waitForNewWindow (before);
+            const auto chooser = waitForNewWindow (before, framesOf (*plugin));
             ASSERT_NE (chooser.id, 0u) << "no file browser";
             input.move (window.x + window.width - 2, window.y + window.height - 2);
             // Mapped and drawn: the file list's white field fills much of the window.
@@ -179,9 +179,13 @@ TEST_F (SettingsDialogOnScreen, ExportAndImportBrowseADesktopHoldingANameThatIsN
                     continue;
                 SCOPED_TRACE (what);
                 input.click (point->first, point->second);
-                ASSERT_TRUE (plugin->waitForEditorFrames (3));
-                EXPECT_TRUE (host::screen::isAncestorOf (
-                    chooser.id, host::screen::windowAt (shown.x + shown.width / 2, shown.y + shown.height / 2)))
+                // The click may restack the windows more than once before they rest.
+                EXPECT_TRUE (host::waitForLastingState (
+                    [&] {
+                        return host::screen::isAncestorOf (
+                            chooser.id, host::screen::windowAt (shown.x + shown.width / 2, shown.y + shown.height / 2));
+                    },
+                    framesOf (*plugin)))
                     << "the browser stays in front";
             }
             input.move (window.x + window.width - 2, window.y + window.height - 2);
@@ -200,6 +204,88 @@ TEST_F (SettingsDialogOnScreen, ExportAndImportBrowseADesktopHoldingANameThatIsN
         const auto frameBefore = plugin->getEditorFrame();
         EXPECT_TRUE (host::Session::pumpUntil ([&] { return plugin->getEditorFrame().number > frameBefore.number; }))
             << "the editor runs on";
+        plugin->closeEditor();
+        host::Session::pumpMessages (50);
+    }
+}
+
+namespace
+{
+class DialogPlace : public SettingsDialogOnScreen
+{
+protected:
+    // Where the window centres itself over the editor: kept 12 pixels inside
+    // the monitor.
+    static host::screen::Rect centredOver (const host::screen::Rect& editor, int width, int height)
+    {
+        const auto monitor = host::screen::getScreenBounds();
+        const int x = editor.x + editor.width / 2 - width / 2, y = editor.y + editor.height / 2 - height / 2;
+        return { std::clamp (x, monitor.x + 12, monitor.x + monitor.width - 12 - width),
+                 std::clamp (y, monitor.y + 12, monitor.y + monitor.height - 12 - height), width, height };
+    }
+
+    // The last item of the editor's context menu, "Share State...": its dialog's window, or id 0.
+    static host::screen::WindowInfo openShare (host::HostedPlugin& plugin)
+    {
+        auto input = plugin.editorInput();
+        auto before = host::screen::findTopLevelWindows();
+        input.click (12, input.area.height - 12, host::screen::Button::right);
+        if (waitForNewWindow (before, framesOf (plugin)).id == 0)
+            return {};
+        before = host::screen::findTopLevelWindows();
+        if (! screenInput().key ("Up") || ! screenInput().key ("Return"))
+            return {};
+        return waitForNewWindow (before, framesOf (plugin), "SHARE PRESET");
+    }
+
+    // The close button at the title bar's right end; true once the window is gone.
+    static bool closeByTitleBar (const host::screen::WindowInfo& dialog, double scale)
+    {
+        const int barHeight = titleBar (scale);
+        const int buttonWidth = barHeight - barHeight / 8, buttonHeight = (int) (barHeight / 2.6);
+        const auto& b = dialog.bounds;
+        screenInput().click (b.x + b.width - frame - truncatedPx (3.5f, scale) - buttonWidth / 4 - buttonWidth / 2,
+                             b.y + frame + buttonHeight - 1 + buttonHeight / 2);
+        return host::Session::pumpUntil ([&] { return ! host::screen::windowExists (dialog.id)
+                                                      || host::screen::getWindowBounds (dialog.id).isEmpty(); });
+    }
+};
+} // namespace
+
+// A dialog opens centred over the editor, wherever the editor is, and the
+// window manager keeps it there: the settings dialog from the toolbar and the
+// share dialog from the context menu, each opened and closed a few times at
+// every scale.
+TEST_F (DialogPlace, DialogsOpenCentredOverTheEditor)
+{
+    constexpr int opensEach = 3;
+    for (const double scale : editorScales)
+    {
+        SCOPED_TRACE (scale);
+        auto plugin = openEditor (pluginBundles[0], scale, 260, 140);
+        ASSERT_NE (plugin, nullptr);
+        const auto editor = plugin->getEditorScreenBounds();
+        using Open = host::screen::WindowInfo (*) (host::HostedPlugin&, double);
+        const std::pair<const char*, Open> dialogs[] = {
+            { "settings", [] (host::HostedPlugin& p, double s) { return openSettings (p, s); } },
+            { "share", [] (host::HostedPlugin& p, double) { return openShare (p); } }
+        };
+        for (const auto& [name, open] : dialogs)
+            for (int i = 0; i < opensEach; ++i)
+            {
+                SCOPED_TRACE (::testing::Message() << name << " #" << i);
+                const auto dialog = open (*plugin, scale);
+                ASSERT_NE (dialog.id, 0u) << "no dialog";
+                const auto wanted = centredOver (editor, dialog.bounds.width, dialog.bounds.height);
+                EXPECT_NEAR (dialog.bounds.x, wanted.x, 1);
+                EXPECT_NEAR (dialog.bounds.y, wanted.y, 1);
+                if (i == 0)
+                {
+                    EXPECT_TRUE (host::waitUntilStill ([&] { return dialog.bounds; }, framesOf (*plugin)));
+                    EXPECT_TRUE (screenshotScreen (screenshotName (name, scale), editor.expanded (20)));
+                }
+                ASSERT_TRUE (closeByTitleBar (dialog, scale)) << "the close button leaves the dialog open";
+            }
         plugin->closeEditor();
         host::Session::pumpMessages (50);
     }

@@ -568,7 +568,8 @@ TEST_F (StandaloneTest, PlaysThroughAJackServerWhenJackIsChosen)
     auto before = screen::findTopLevelWindows();
     const auto window = app->getWindowBounds();
     app->windowInput().click (window.width - 40, 41);
-    const auto dialog = waitForNewWindow (before, "Audio/MIDI Settings");
+    const auto frames = [&] { return app->getEditorFrame(); };
+    const auto dialog = waitForNewWindow (before, frames, "Audio/MIDI Settings");
     ASSERT_NE (dialog.id, 0u) << "the Audio/MIDI Settings did not open";
     EXPECT_TRUE (host::waitUntilStill ([&] { return screen::getWindowBounds (dialog.id); }, [&] { return app->getEditorFrame(); }));
     EXPECT_TRUE (screenshotScreen ("audio_settings", screen::getWindowBounds (dialog.id)));
@@ -581,7 +582,7 @@ TEST_F (StandaloneTest, PlaysThroughAJackServerWhenJackIsChosen)
     before = screen::findTopLevelWindows();
     const auto d = screen::getWindowBounds (dialog.id);
     screenInput().click (d.x + 320, d.y + 62);
-    const auto list = waitForNewWindow (before);
+    const auto list = waitForNewWindow (before, frames);
     EXPECT_NE (list.id, 0u) << "the device type list did not open";
     if (list.id != 0)
     {

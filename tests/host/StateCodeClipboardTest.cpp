@@ -99,7 +99,7 @@ TEST_F (StateCodeClipboardTest, ContextMenuAndShareDialogOnScreenAtTheThreeScale
 
         auto before = screen::findTopLevelWindows();
         input.click (x, y, screen::Button::right);
-        const auto menu = waitForNewWindow (before);
+        const auto menu = waitForNewWindow (before, framesOf (*plugin));
         ASSERT_NE (menu.id, 0u) << "no menu opened";
         EXPECT_NEAR (menu.bounds.x, input.area.x + x, 4) << "screen " << screen::getScreenBounds().width << " wide";
         ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return menu.bounds; }, [&] { return plugin->getEditorFrame(); }));
@@ -110,7 +110,7 @@ TEST_F (StateCodeClipboardTest, ContextMenuAndShareDialogOnScreenAtTheThreeScale
         before = screen::findTopLevelWindows();
         ASSERT_TRUE (screenInput().key ("Up"));
         ASSERT_TRUE (screenInput().key ("Return"));
-        const auto dialog = waitForNewWindow (before, "SHARE PRESET");
+        const auto dialog = waitForNewWindow (before, framesOf (*plugin), "SHARE PRESET");
         ASSERT_NE (dialog.id, 0u) << "no share dialog";
         ASSERT_TRUE (vqx::host::waitUntilStill ([&] { return dialog.bounds; }, [&] { return plugin->getEditorFrame(); }));
         ASSERT_TRUE (screen::savePng (screen::capture (dialog.bounds), folder + "host_share_preset_" + suffix + ".png"));

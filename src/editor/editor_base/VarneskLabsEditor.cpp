@@ -346,6 +346,10 @@ void VarneskLabsEditor::showDialog (WindowOverlay* overlay)
     window->setRepaintsOnMouseActivity (false);
     window->setAlwaysOnTop (true);
     window->centreWithSize (window->getWidth(), window->getHeight());
+    // Placed over the editor before it shows: a window manager that handles
+    // the map late places the window where it was first asked and loses a
+    // move that follows.
+    window->centreAroundComponent (this, window->getWidth(), window->getHeight());
     window->setVisible (true);
     window->enterModalState (false, nullptr, false);
 
