@@ -106,7 +106,8 @@ const char* const pathFiles[] = { "tesmarLogoPathData", "varneskLogoPathData", "
 // Checks one entry's bytes against its kind; an empty result means it holds.
 juce::String kindFault (const Entry& e, const char* data, int size)
 {
-    const auto text = juce::String::fromUTF8 (data, size);
+    // Read as text only where the kind says text: a PNG is no UTF-8.
+    const auto text = [&] { return juce::String::fromUTF8 (data, size); };
     switch (e.kind)
     {
         case Kind::png:
@@ -120,7 +121,7 @@ juce::String kindFault (const Entry& e, const char* data, int size)
         }
         case Kind::xml:
         {
-            const auto xml = juce::parseXML (text);
+            const auto xml = juce::parseXML (text());
             if (xml == nullptr)
                 return "no XML";
             return xml->hasTagName (e.root) ? juce::String() : "root " + xml->getTagName();
@@ -128,7 +129,7 @@ juce::String kindFault (const Entry& e, const char* data, int size)
         case Kind::json:
         {
             juce::var parsed;
-            return juce::JSON::parse (text, parsed).wasOk() && parsed.isObject() ? juce::String() : "no JSON object";
+            return juce::JSON::parse (text(), parsed).wasOk() && parsed.isObject() ? juce::String() : "no JSON object";
         }
         case Kind::text:
             return juce::CharPointer_UTF8::isValidString (data, size) && std::string (data, (size_t) size).find ('\0') == std::string::npos
