@@ -43,6 +43,12 @@ enum class Face
 juce::Image drawButtonFace (int width, int height, float scale, Face face, bool pressed);
 juce::Image drawDisplay (int width, int height, float scale);
 juce::Image drawNoiseTexture (int side);
+// Six square lamp frames stacked from the top: dark, then lit brighter step by step.
+juce::Image drawLampStrip (int width, int height, float scale);
+// White light around a disc as a turned cap reflects it; transparent elsewhere.
+juce::Image drawKnobHighlight (int side);
+// An opaque dark tile with raised dots that repeats without a seam.
+juce::Image drawDottedTexture (int side);
 
 juce::Path makeProductLogo();
 juce::Path makeMakerLogo();

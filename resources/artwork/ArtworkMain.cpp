@@ -1,5 +1,5 @@
 // Console program: vqx_artwork <output folder>
-// Writes the 37 PNG bitmaps and the 3 path files that the plug-in embeds.
+// Writes the 42 PNG bitmaps and the 3 path files that the plug-in embeds.
 // The build runs it before the binary-data step; a test runs it twice and
 // compares the outputs byte for byte.
 
@@ -76,6 +76,7 @@ std::vector<Family> families()
     list.push_back ({ "bigButtonOn", { { 56, 49 }, { 70, 61 }, { 84, 74 } }, button (Face::big, true) });
     list.push_back ({ "bigButtonOff", { { 56, 49 }, { 70, 61 }, { 84, 74 } }, button (Face::big, false) });
     list.push_back ({ "comboBackground", { { 55, 21 }, { 68, 26 }, { 82, 31 } }, artwork::drawDisplay });
+    list.push_back ({ "lampStrip", { { 26, 156 }, { 32, 192 }, { 39, 234 } }, artwork::drawLampStrip });
     return list;
 }
 } // namespace
@@ -122,9 +123,17 @@ int main (int argc, char* argv[])
         }
     }
 
-    // One texture for every scale: the knobs draw a sub-image of it.
-    const auto noiseFile = folder.getChildFile ("noiseTexture.png");
-    check (writePng (artwork::drawNoiseTexture (800), noiseFile), noiseFile);
+    // One image for every scale: the knobs draw a sub-image of the noise.
+    const std::pair<const char*, juce::Image> singles[] = {
+        { "noiseTexture.png", artwork::drawNoiseTexture (800) },
+        { "knobHighlight.png", artwork::drawKnobHighlight (200) },
+        { "dottedTexture.png", artwork::drawDottedTexture (50) },
+    };
+    for (const auto& [name, image] : singles)
+    {
+        const auto file = folder.getChildFile (name);
+        check (writePng (image, file), file);
+    }
 
     const std::pair<const char*, std::function<juce::Path()>> paths[] = {
         { "tesmarLogoPathData", artwork::makeProductLogo },

@@ -1,4 +1,4 @@
-# The panel artwork, button faces, displays, noise texture and vector paths are
+# The panel artwork, button faces, displays, lamps, textures and vector paths are
 # painted by our own generator at build time; nothing is committed or fetched.
 # The generator links only juce_core and juce_graphics and needs no display.
 juce_add_console_app(vqx_artwork PRODUCT_NAME "vqx_artwork")
@@ -7,6 +7,8 @@ target_sources(vqx_artwork PRIVATE
     "${CMAKE_CURRENT_LIST_DIR}/ArtworkCommon.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/ButtonArt.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/LampArt.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/SurfaceArt.cpp"
     "${CMAKE_CURRENT_LIST_DIR}/PathArt.cpp")
 # The panel places its knob scales with the knob painters' own geometry.
 target_include_directories(vqx_artwork PRIVATE "${PROJECT_SOURCE_DIR}/src")
@@ -18,12 +20,12 @@ vqx_juce_as_system(vqx_artwork)
 set(VQX_ARTWORK_DIR "${CMAKE_CURRENT_BINARY_DIR}/artwork")
 set(VQX_ARTWORK_OUTPUTS)
 foreach(family background vuFaceLit vuFace buttonOn buttonOff brightButtonOn brightButtonOff
-        greyButtonOn greyButtonOff bigButtonOn bigButtonOff comboBackground)
+        greyButtonOn greyButtonOff bigButtonOn bigButtonOff comboBackground lampStrip)
     foreach(member "" 125 150)
         list(APPEND VQX_ARTWORK_OUTPUTS "${VQX_ARTWORK_DIR}/${family}${member}.png")
     endforeach()
 endforeach()
-foreach(single noiseTexture.png tesmarLogoPathData varneskLogoPathData mousePathData)
+foreach(single noiseTexture.png knobHighlight.png dottedTexture.png tesmarLogoPathData varneskLogoPathData mousePathData)
     list(APPEND VQX_ARTWORK_OUTPUTS "${VQX_ARTWORK_DIR}/${single}")
 endforeach()
 
@@ -62,6 +64,6 @@ if(VQX_BUILD_TESTS)
         COMMAND "${CMAKE_COMMAND}"
             -DGENERATOR=$<TARGET_FILE:vqx_artwork>
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/artwork-runs
-            -DEXPECTED_FILES=40
+            -DEXPECTED_FILES=45
             -P "${CMAKE_CURRENT_LIST_DIR}/CompareRuns.cmake")
 endif()

@@ -126,6 +126,11 @@ void VqxTesmarZuAudioProcessorEditor::followMeterParameters()
     if (parameter (T::meterMode).takeChanged (editorBit))
     {
         const int v = parameter (T::meterMode).getIntValue();
+        if (v != vuMeter.displayMode)
+        {
+            vuMeter.displayMode = v;
+            vuMeter.repaint();
+        }
         if (v != vuScale.displayMode)
         {
             vuScale.displayMode = v;

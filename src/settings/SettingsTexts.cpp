@@ -1,5 +1,6 @@
 #include "settings/SettingsTexts.h"
 
+#include <BinaryData.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace SettingsTexts
@@ -37,6 +38,13 @@ juce::String buildDate()
 
 juce::String creditsText()
 {
+    // "authors_txt" is read up to its first zero byte when the table has it; it
+    // has none, so the built-in text shows. That text credits only the libraries
+    // and fonts with their licences: the persons behind the product are not ours
+    // to name, so none is invented.
+    int size = 0;
+    if (const auto* authors = BinaryData::getNamedResource ("authors_txt", size))
+        return juce::String::fromUTF8 (authors);
     return "Built with JUCE 7 (GNU GPL v3), the VST3 SDK (GNU GPL v3), LV2 (ISC licence) and libcurl (curl licence).\n"
            "Text set in Open Sans (Apache License 2.0); icons from Font Awesome 4.7 (SIL Open Font License 1.1).";
 }

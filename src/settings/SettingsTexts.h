@@ -4,7 +4,7 @@
 
 // The texts the settings dialog composes itself and the addresses it opens. Pure
 // functions of their arguments; the build's own values (version, build date, link
-// addresses) come from the build settings. Any thread.
+// addresses, embedded texts) come from the build. Any thread.
 namespace SettingsTexts
 {
 extern const juce::String productDisplayName;   // "VQX Gravik"
@@ -21,7 +21,8 @@ bool isAaxWrapper (int wrapperType);
 // "Mar 28 2023, 20:57:18": the compiler's date and time of this build.
 juce::String buildDate();
 
-// The libraries and fonts the plug-in is built with, and their licences.
+// The embedded "authors_txt" when the resource table has one; otherwise the
+// libraries and fonts the plug-in is built with, and their licences.
 juce::String creditsText();
 
 // Version, build date, format line, the credits and the rights notice.

@@ -38,6 +38,15 @@ std::int32_t nameHash (const char* name)
     return (std::int32_t) h;
 }
 
+// A four-character code as the build defines it, first character highest.
+juce::String fourCharacters (int code)
+{
+    juce::String text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += (char) ((code >> shift) & 0xff);
+    return text;
+}
+
 using Titles = std::vector<std::pair<const char*, juce::String>>;
 
 // Keys and titles in the order the texts list them.
@@ -160,4 +169,20 @@ TEST (NamedResource, HelpXmlTextsHaveTheirEntries)
         EXPECT_TRUE (entry->getFirstChildElement()->isTextElement());
         EXPECT_TRUE (entry->getFirstChildElement()->getText().isNotEmpty());
     }
+}
+
+TEST (NamedResource, ThePageTableNamesThePlugInByTheCodesOfTheBuild)
+{
+    const auto table = juce::parseXML (textOf ("pageTables_xml"));
+    ASSERT_NE (table, nullptr);
+    EXPECT_TRUE (table->hasTagName ("PageTables"));
+    const auto* variants = table->getChildByName ("Variants");
+    ASSERT_NE (variants, nullptr);
+    ASSERT_EQ (variants->getNumChildElements(), 1);
+    const auto* variant = variants->getFirstChildElement();
+    EXPECT_EQ (variant->getStringAttribute ("manufacturer"), fourCharacters (JucePlugin_ManufacturerCode));
+    EXPECT_EQ (variant->getStringAttribute ("product"), fourCharacters (JucePlugin_AAXProductId));
+    EXPECT_EQ (variant->getStringAttribute ("plugin"), fourCharacters (JucePlugin_PluginCode));
+    EXPECT_EQ (variant->getStringAttribute ("name"), JucePlugin_Name);
+    EXPECT_EQ (variant->getStringAttribute ("maker"), JucePlugin_Manufacturer);
 }

@@ -1,9 +1,14 @@
-// The generated artwork as the plug-in embeds it: sizes, transparent corners,
-// the noise statistics and the vector paths' structure.
+// The resources as the plug-in embeds them: every named entry with its kind,
+// the artwork's sizes, transparent corners, the noise statistics and the
+// vector paths' structure.
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -47,9 +52,94 @@ const Family families[] = {
     { "brightButtonOff", { 56, 70, 84 }, { 29, 36, 44 } },
     { "greyButtonOn", { 56, 70, 84 }, { 29, 36, 44 } },
     { "greyButtonOff", { 56, 70, 84 }, { 29, 36, 44 } },
+    { "lampStrip", { 26, 32, 39 }, { 156, 192, 234 } }, // six square frames
 };
 
 juce::String memberName (const Family& f, size_t i) { return juce::String (f.name) + suffixes[i] + "_png"; }
+
+enum class Kind
+{
+    png,
+    xml,
+    json,
+    text,    // UTF-8 without a zero byte
+    trueType
+};
+
+struct Entry
+{
+    juce::String name;
+    Kind kind;
+    int width = 0, height = 0; // PNG only
+    const char* root = nullptr;  // XML only: the root element's tag
+    const char* bytes = nullptr; // when set, the entry's exact bytes
+};
+
+// The 51 named entries: thirteen image families of three scales and twelve
+// single entries. The three path files are the artwork's own (tested below).
+std::vector<Entry> namedEntries()
+{
+    std::vector<Entry> list;
+    for (const auto& f : families)
+        for (size_t i = 0; i < 3; ++i)
+            list.push_back ({ memberName (f, i), Kind::png, f.width[i], f.height[i] });
+    const Entry singles[] = {
+        { "knobHighlight_png", Kind::png, 200, 200 },
+        { "noiseTexture_png", Kind::png, 800, 800 },
+        { "dottedTexture_png", Kind::png, 50, 50 },
+        { "pageTables_xml", Kind::xml, 0, 0, "PageTables" },
+        { "presets_xml", Kind::xml, 0, 0, "presets", "<presets>\n\n</presets>\n" },
+        { "help_xml", Kind::xml, 0, 0, "helpResources" },
+        { "defaultHelp_xml", Kind::xml, 0, 0, "helpResources" },
+        { "help_json", Kind::json },
+        { "defaultHelp_json", Kind::json },
+        { "russianCaptions_txt", Kind::text },
+        { "OpenSansRegular_ttf", Kind::trueType },
+        { "OpenSansSemiBold_ttf", Kind::trueType },
+    };
+    list.insert (list.end(), std::begin (singles), std::end (singles));
+    return list;
+}
+
+const char* const pathFiles[] = { "tesmarLogoPathData", "varneskLogoPathData", "mousePathData" };
+
+// Checks one entry's bytes against its kind; an empty result means it holds.
+juce::String kindFault (const Entry& e, const char* data, int size)
+{
+    // Read as text only where the kind says text: a PNG is no UTF-8.
+    const auto text = [&] { return juce::String::fromUTF8 (data, size); };
+    switch (e.kind)
+    {
+        case Kind::png:
+        {
+            const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+            if (! image.isValid())
+                return "no PNG";
+            if (image.getWidth() != e.width || image.getHeight() != e.height)
+                return "PNG of " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight());
+            return {};
+        }
+        case Kind::xml:
+        {
+            const auto xml = juce::parseXML (text());
+            if (xml == nullptr)
+                return "no XML";
+            return xml->hasTagName (e.root) ? juce::String() : "root " + xml->getTagName();
+        }
+        case Kind::json:
+        {
+            juce::var parsed;
+            return juce::JSON::parse (text(), parsed).wasOk() && parsed.isObject() ? juce::String() : "no JSON object";
+        }
+        case Kind::text:
+            return juce::CharPointer_UTF8::isValidString (data, size) && std::string (data, (size_t) size).find ('\0') == std::string::npos
+                       ? juce::String()
+                       : "no UTF-8 text";
+        case Kind::trueType:
+            return size > 4 && std::string (data, 4) == std::string ("\0\1\0\0", 4) ? juce::String() : "no TrueType font";
+    }
+    return "unknown kind";
+}
 
 // Per sub-path: bounds over end and control points, straight and cubic counts.
 struct SubPath
@@ -101,22 +191,57 @@ std::vector<SubPath> subPaths (const juce::Path& path)
 }
 } // namespace
 
-TEST (Artwork, EveryMemberDecodesAtItsPixelSize)
+TEST (Artwork, EveryNamedEntryIsFoundWithItsKindAndEveryImageAtItsPixelSize)
 {
-    for (const auto& f : families)
+    const auto entries = namedEntries();
+    ASSERT_EQ (entries.size(), 51u);
+    for (const auto& e : entries)
     {
-        for (size_t i = 0; i < 3; ++i)
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (e.name.toRawUTF8(), size);
+        ASSERT_NE (data, nullptr) << e.name;
+        EXPECT_EQ (kindFault (e, data, size), juce::String()) << e.name;
+        if (e.bytes != nullptr)
         {
-            const auto image = decode (memberName (f, i));
-            ASSERT_TRUE (image.isValid()) << memberName (f, i);
-            EXPECT_EQ (image.getWidth(), f.width[i]) << memberName (f, i);
-            EXPECT_EQ (image.getHeight(), f.height[i]) << memberName (f, i);
-            EXPECT_TRUE (image.hasAlphaChannel()) << memberName (f, i);
+            EXPECT_EQ (std::string (data, (size_t) size), e.bytes) << e.name;
         }
     }
-    const auto noise = decode ("noiseTexture_png");
-    EXPECT_EQ (noise.getWidth(), 800);
-    EXPECT_EQ (noise.getHeight(), 800);
+
+    // Nothing else is in the table but the artwork's paths.
+    ASSERT_EQ (BinaryData::namedResourceListSize, (int) (entries.size() + std::size (pathFiles)));
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        const juce::String name (BinaryData::namedResourceList[i]);
+        const auto listed = std::any_of (entries.begin(), entries.end(), [&] (const Entry& e) { return e.name == name; })
+                            || std::any_of (std::begin (pathFiles), std::end (pathFiles), [&] (const char* p) { return name == p; });
+        EXPECT_TRUE (listed) << name;
+    }
+
+    for (const auto& f : families)
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE (decode (memberName (f, i)).hasAlphaChannel()) << memberName (f, i);
+}
+
+TEST (Artwork, LampFramesSitInTheirSquaresAndBrightenStepByStep)
+{
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto strip = decode (juce::String ("lampStrip") + suffixes[i] + "_png");
+        const auto side = strip.getWidth();
+        ASSERT_EQ (strip.getHeight(), 6 * side) << i;
+        float previous = -1.0f;
+        for (int frame = 0; frame < 6; ++frame)
+        {
+            // Nothing reaches a neighbour's square; the lens is lit more each frame.
+            const auto top = frame * side;
+            for (const auto& corner : { juce::Point<int> (0, top), { side - 1, top }, { 0, top + side - 1 }, { side - 1, top + side - 1 } })
+                EXPECT_EQ (strip.getPixelAt (corner.x, corner.y).getAlpha(), 0) << i << " frame " << frame;
+            const auto centre = strip.getPixelAt (side / 2, top + side / 2);
+            EXPECT_EQ (centre.getAlpha(), 255) << i << " frame " << frame;
+            EXPECT_GT (centre.getBrightness(), previous + 0.05f) << i << " frame " << frame;
+            previous = centre.getBrightness();
+        }
+    }
 }
 
 TEST (Artwork, FacesHaveTransparentCornersInsideTheCapsAndOpaqueCentres)
@@ -125,7 +250,8 @@ TEST (Artwork, FacesHaveTransparentCornersInsideTheCapsAndOpaqueCentres)
     // 1.25): a rounded corner must end inside them.
     for (const auto& f : families)
     {
-        if (juce::String (f.name).startsWith ("background") || juce::String (f.name).startsWith ("vuFace"))
+        const juce::String family (f.name);
+        if (family.startsWith ("background") || family.startsWith ("vuFace") || family == "lampStrip")
             continue;
         for (size_t i = 0; i < 3; ++i)
         {

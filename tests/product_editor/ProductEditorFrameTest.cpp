@@ -180,6 +180,7 @@ TEST_F (ProductEditorFrame, RangeStepsUpAtOnceAndAgainAboutTwentySixUpdatesLater
 TEST_F (ProductEditorFrame, MeterPartsFollowTheMeterParametersAndOnlyTheMakeupMovesTheScale)
 {
     setParameter (T::meterMode, 1.0);
+    EXPECT_EQ (e->vuMeter.displayMode, 1);
     EXPECT_EQ (e->vuScale.displayMode, 1);
     EXPECT_EQ (e->meterBackground.modeSelector, 1);
     setParameter (T::meterSource, 1.0);

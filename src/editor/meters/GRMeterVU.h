@@ -33,6 +33,7 @@ public:
     juce::Rectangle<float> faceArea; // centre: needle pivot; top edge: tip line
     float sweepDegrees = 100.0f;
     bool wideCentreFade = true; // the needle stays transparent to 0.32 (else 0.21) of the radius
+    int displayMode = 0;        // 0 relative, 1 absolute; kept for the owner, the needle draws alike in both
     // What the last refresh repainted: needles and arcs, and the needles alone.
     juce::RectangleList<int> lastRepaintRegion, lastNeedleRegion;
 

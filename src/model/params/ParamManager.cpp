@@ -205,7 +205,7 @@ void ParamManager::initialiseSlots()
     stateA = slots[0];
     stateB = slots[0];
 
-    if (auto builtIn = SettingsXml::parseText (ProductParameterTable::builtInPresetList))
+    if (auto builtIn = SettingsXml::parseText (ProductParameterTable::builtInPresetList()))
         loadPresets (*builtIn, false);
     copySlotsToSaved();
 

@@ -6,6 +6,8 @@
 #include "model/params/LogTimeParameter.h"
 #include "model/params/RatioParameter.h"
 
+#include <BinaryData.h>
+
 namespace ProductParameterTable
 {
 void createParameters (ParamList& list)
@@ -48,6 +50,11 @@ void createParameters (ParamList& list)
             p.buildDefaultRuler();
     }
     list.markComplete();
+}
+
+juce::String builtInPresetList()
+{
+    return juce::String::fromUTF8 (BinaryData::presets_xml, BinaryData::presets_xmlSize);
 }
 
 juce::String getSlotName (int slot)

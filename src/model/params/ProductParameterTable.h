@@ -38,8 +38,9 @@ constexpr int numFactorySlots = 14; // slot 0 "Default" and the factory slots 1 
 constexpr int numUserSlots = 24;    // slots 14 to 37
 constexpr int numPresetSlots = numFactorySlots + numUserSlots;
 
-// The built-in preset list: an empty "presets" element.
-constexpr const char* builtInPresetList = "<presets>\n\n</presets>\n";
+// The built-in preset list, an empty "presets" element: the embedded
+// resource's text, so that its bytes live in one place.
+juce::String builtInPresetList();
 
 // Creates the twenty parameters at their indices in list (which needs at least
 // twenty slots), gives every continuous one its default ruler and marks the list

@@ -187,7 +187,7 @@ TEST (ProductPresetSlots, NamesAndNumbers)
         EXPECT_EQ (presetNumberToSlot (slotToPresetNumber (slot)), slot);
     EXPECT_EQ (getSlotName (38), "");
 
-    auto presets = juce::parseXML (builtInPresetList);
+    auto presets = juce::parseXML (builtInPresetList());
     ASSERT_NE (presets, nullptr);
     EXPECT_EQ (presets->getTagName(), "presets");
     EXPECT_EQ (presets->getNumChildElements(), 0);
