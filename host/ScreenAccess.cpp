@@ -126,6 +126,18 @@ bool isShown (Display* d, Window w)
     return XGetWindowAttributes (d, w, &a) != 0 && a.map_state == IsViewable;
 }
 
+Window parentOf (Display* d, Window w)
+{
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (d, w, &rootReturn, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        XFree (children);
+    return parent;
+}
+
 unsigned keycodeFor (Display* d, KeySym sym, bool& needsShift)
 {
     const KeyCode code = XKeysymToKeycode (d, sym);
@@ -297,22 +309,10 @@ bool windowTakesButtonPresses (WindowId window)
 
 bool isAncestorOf (WindowId ancestor, WindowId window)
 {
-    auto* d = connection();
     bool found = false;
-    withoutErrorExit ([&] (Display*) {
-        Window w = window;
-        while (w != 0 && ! found)
-        {
-            Window rootReturn = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (d, w, &rootReturn, &parent, &children, &count) == 0)
-                break;
-            if (children != nullptr)
-                XFree (children);
-            found = parent == ancestor;
-            w = parent;
-        }
+    withoutErrorExit ([&] (Display* d) {
+        for (Window w = parentOf (d, window); w != 0 && ! found; w = parentOf (d, w))
+            found = w == ancestor;
     });
     return found;
 }
@@ -427,7 +427,10 @@ std::vector<WindowInfo> findTopLevelWindows()
             XFree (children);
         for (auto w : list)
         {
-            if (! isShown (d, w))
+            // A program's new window is made on the root and mapped only once
+            // the window manager has moved it into its frame: one listed
+            // before that and shown after it is the frame's, not top-level.
+            if (! isShown (d, w) || parentOf (d, w) != root())
                 continue;
             std::string name;
             forEachWindow (d, w, [&] (Window inner) {

@@ -43,6 +43,16 @@ std::optional<std::pair<int, int>> uncoveredCorner (const host::screen::Rect& ar
     return std::nullopt;
 }
 
+// The shown top-level windows from the bottom up: what a failed stacking check saw.
+std::string describeStacking()
+{
+    std::string text;
+    for (const auto& w : host::screen::findTopLevelWindows())
+        text += "\n  " + std::to_string (w.id) + " \"" + w.name + "\" at " + std::to_string (w.bounds.x) + ","
+                + std::to_string (w.bounds.y) + " " + std::to_string (w.bounds.width) + "x" + std::to_string (w.bounds.height);
+    return text;
+}
+
 std::string settingsShot (const std::string& page, double scale)
 {
     return std::string (VQX_SCREENSHOT_DIR) + "/settings/" + page + "_" + host::settings::formatScale (scale) + ".png";
@@ -186,7 +196,9 @@ TEST_F (SettingsDialogOnScreen, ExportAndImportBrowseADesktopHoldingANameThatIsN
                             chooser.id, host::screen::windowAt (shown.x + shown.width / 2, shown.y + shown.height / 2));
                     },
                     framesOf (*plugin)))
-                    << "the browser stays in front";
+                    << "the browser stays in front; the browser is " << chooser.id << ", the window at its centre "
+                    << host::screen::windowAt (shown.x + shown.width / 2, shown.y + shown.height / 2)
+                    << ", from the bottom up:" << describeStacking();
             }
             input.move (window.x + window.width - 2, window.y + window.height - 2);
             EXPECT_TRUE (host::waitUntilStill ([&] { return host::screen::getWindowBounds (chooser.id); },
