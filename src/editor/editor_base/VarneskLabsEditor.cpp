@@ -340,16 +340,20 @@ void VarneskLabsEditor::showDialog (WindowOverlay* overlay)
     window->setTitleBarTextCentred (false);
     window->setUsingNativeTitleBar (false);
     window->setContentOwned (owned.release(), true);
+    // Placed over the editor at its final size before it shows, and before
+    // the calls below make its native window anew (on X11 the always-on-top
+    // change does), so that the window shown is only ever asked for that
+    // place. A window manager that handles requests late places a window
+    // where it was first asked and loses a move that follows; one that
+    // reports an earlier place after a later request had the library
+    // resize the window back there.
+    window->centreWithSize (window->getWidth(), window->getHeight());
+    window->centreAroundComponent (this, window->getWidth(), window->getHeight());
     window->setResizable (false, false);
     window->setDropShadowEnabled (true);
     window->setOpaque (true);
     window->setRepaintsOnMouseActivity (false);
     window->setAlwaysOnTop (true);
-    window->centreWithSize (window->getWidth(), window->getHeight());
-    // Placed over the editor before it shows: a window manager that handles
-    // the map late places the window where it was first asked and loses a
-    // move that follows.
-    window->centreAroundComponent (this, window->getWidth(), window->getHeight());
     window->setVisible (true);
     window->enterModalState (false, nullptr, false);
 
