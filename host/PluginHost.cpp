@@ -740,6 +740,7 @@ void ProbeWindow::moveTo (int x, int y)
 {
     impl->component.setTopLeftPosition ((juce::Point<double> (x, y) / physicalScale()).toInt());
 }
+
 bool ProbeWindow::hasKeyboardFocus() const { return impl->component.hasKeyboardFocus (false); }
 std::vector<InputEvent> ProbeWindow::getEvents() const { return impl->component.events; }
 void ProbeWindow::clearEvents() { impl->component.events.clear(); }
