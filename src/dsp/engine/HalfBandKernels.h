@@ -19,7 +19,7 @@ struct Kernels
 enum class InstructionSet
 {
     baseline, // SSE2, present on every x86-64 CPU
-    avx2,     // AVX2 with FMA, where the CPU and OS support it
+    avx2,     // AVX2, where the CPU and OS support it
     avx512    // AVX-512F, where the CPU and OS support it
 };
 

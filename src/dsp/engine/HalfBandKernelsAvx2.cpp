@@ -1,8 +1,10 @@
 // Built for any x86-64 CPU; only the code inside the target pragmas uses
-// AVX2/FMA or AVX-512, and it runs only when the CPU reports those units.
+// AVX2 or AVX-512, and it runs only when the CPU reports those units. No fused
+// multiply-add, not even allowed to the compiler: every set rounds the product
+// before the sum, as the baseline does, so all give the same numbers bit for bit.
 #include "dsp/engine/HalfBandKernels.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(VQX_PORTABLE_LOOPS)
  #include <immintrin.h>
 
 namespace vqx::dsp::halfband
@@ -10,7 +12,7 @@ namespace vqx::dsp::halfband
 bool hasAvx2Kernels() noexcept
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return __builtin_cpu_supports ("avx2");
 }
 
 bool hasAvx512Kernels() noexcept
@@ -20,7 +22,7 @@ bool hasAvx512Kernels() noexcept
 }
 
  #pragma GCC push_options
- #pragma GCC target("avx2,fma")
+ #pragma GCC target("avx2")
 
 namespace avx2
 {
@@ -32,7 +34,7 @@ struct Vec
     static __m256d load (const double* p) noexcept { return _mm256_loadu_pd (p); }
     static void store (double* p, __m256d v) noexcept { _mm256_storeu_pd (p, v); }
     static __m256d add (__m256d a, __m256d b) noexcept { return _mm256_add_pd (a, b); }
-    static __m256d mulAdd (__m256d a, __m256d b, __m256d c) noexcept { return _mm256_fmadd_pd (a, b, c); }
+    static __m256d mulAdd (__m256d a, __m256d b, __m256d c) noexcept { return _mm256_add_pd (_mm256_mul_pd (a, b), c); }
 };
 
  #include "dsp/engine/HalfBandSums.inl"
@@ -40,7 +42,7 @@ struct Vec
 
  #pragma GCC pop_options
  #pragma GCC push_options
- #pragma GCC target("avx512f,avx2,fma")
+ #pragma GCC target("avx512f,avx2")
 
 namespace avx512
 {
@@ -52,7 +54,7 @@ struct Vec
     static __m512d load (const double* p) noexcept { return _mm512_loadu_pd (p); }
     static void store (double* p, __m512d v) noexcept { _mm512_storeu_pd (p, v); }
     static __m512d add (__m512d a, __m512d b) noexcept { return _mm512_add_pd (a, b); }
-    static __m512d mulAdd (__m512d a, __m512d b, __m512d c) noexcept { return _mm512_fmadd_pd (a, b, c); }
+    static __m512d mulAdd (__m512d a, __m512d b, __m512d c) noexcept { return _mm512_add_pd (_mm512_mul_pd (a, b), c); }
 };
 
  #include "dsp/engine/HalfBandSums.inl"

@@ -1,5 +1,6 @@
 #include "dsp/engine/HalfBandFilter.h"
 #include "dsp/engine/HalfBandKernels.h"
+#include "support/EngineDigest.h"
 
 #include <gtest/gtest.h>
 
@@ -344,5 +345,80 @@ TEST_P (HalfBand, ZeroCountChangesNothing)
     f.interpolateMono (&in, out, 0);
     EXPECT_EQ (out[0], 7.0);
     EXPECT_EQ (f.getWritePosition(), f.getWindowLength());
+}
+// The kernel sets this CPU offers besides the baseline, with their names.
+std::vector<std::pair<hb::InstructionSet, const char*>> offeredWideSets()
+{
+    std::vector<std::pair<hb::InstructionSet, const char*>> sets;
+    if (hb::hasAvx2Kernels())
+        sets.push_back ({ hb::InstructionSet::avx2, "AVX2" });
+    if (hb::hasAvx512Kernels())
+        sets.push_back ({ hb::InstructionSet::avx512, "AVX-512" });
+    return sets;
+}
+
+// Sum by sum: the real taps of both prototypes, mono and stereo, every count up
+// to a block, on the engine digest's two signal levels.
+TEST (HalfBandKernelSets, EverySetComputesTheBaselinesSumsBitForBit)
+{
+    const auto sets = offeredWideSets();
+    if (sets.empty())
+        GTEST_SKIP() << "this CPU offers the baseline kernels alone";
+
+    for (unsigned taps : { 345u, 51u })
+    {
+        HalfBandFilter f;
+        f.init (taps, 2.0, 1);
+        const int n = f.getPhaseTapCount();
+        for (int w : { 1, 2 })
+            for (double level : { 0.05, 0.9 })
+            {
+                constexpr int maxCount = static_cast<int> (HalfBandFilter::maxBlock);
+                auto x = noise (static_cast<size_t> ((maxCount + hb::sumOverrun + n) * w), taps + static_cast<unsigned> (w));
+                for (auto& v : x)
+                    v *= level;
+                const auto sumsOf = [&] (const hb::Kernels& k, int count) {
+                    std::vector<double> sums (static_cast<size_t> ((count + hb::sumOverrun) * w));
+                    (w == 2 ? k.stereo : k.mono) (x.data(), f.getPhaseTaps(), n / 2, n, count, sums.data());
+                    sums.resize (static_cast<size_t> (count * w));
+                    return sums;
+                };
+                for (int count = 1; count <= maxCount; ++count)
+                {
+                    const auto baseline = sumsOf (hb::baselineKernels(), count);
+                    for (const auto& [set, name] : sets)
+                    {
+                        const auto wide = sumsOf (set == hb::InstructionSet::avx2 ? hb::avx2Kernels() : hb::avx512Kernels(), count);
+                        for (size_t i = 0; i < baseline.size(); ++i)
+                            ASSERT_EQ (wide[i], baseline[i]) << name << ", " << taps << " taps, " << w << " channels, level " << level
+                                                             << ", count " << count << ", sum " << i;
+                    }
+                }
+            }
+    }
+}
+
+// The whole engine over the digest's scenes, once per kernel set: the half-band
+// stages of Eco and Precise must leave every output bit as the baseline leaves it.
+TEST (HalfBandKernelSets, EverySetGivesTheBaselinesEngineDigestInEveryScene)
+{
+    const auto sets = offeredWideSets();
+    if (sets.empty())
+        GTEST_SKIP() << "this CPU offers the baseline kernels alone";
+
+    struct RestoreBest
+    {
+        ~RestoreBest() { hb::setInstructionSet (hb::getBestInstructionSet()); }
+    } restore;
+    ASSERT_TRUE (hb::setInstructionSet (hb::InstructionSet::baseline));
+    const auto baseline = digest::runScenes();
+    for (const auto& [set, name] : sets)
+    {
+        ASSERT_TRUE (hb::setInstructionSet (set));
+        const auto wide = digest::runScenes();
+        ASSERT_EQ (wide.size(), baseline.size());
+        for (size_t i = 0; i < wide.size(); ++i)
+            EXPECT_EQ (wide[i].hash, baseline[i].hash) << name << ": " << wide[i].name;
+    }
 }
 } // namespace
