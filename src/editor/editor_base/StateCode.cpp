@@ -98,12 +98,11 @@ juce::String findCandidate (const juce::String& text, const juce::String& tag)
     if (candidate.isEmpty())
         candidate = fromOpeningTag (text, makerTag).replace (makerTag, tag);
 
-    // A code without its "/>" is cut off: refused here, before any parse.
+    // Text after the last "/>" is not the code's. A code written with an end tag
+    // may have none: it is parsed as it stands, and a cut one fails the parse.
     const int end = candidate.lastIndexOfIgnoreCase ("/>");
-    if (end < 0)
-        return {};
-
-    candidate = candidate.substring (0, end + 2);
+    if (end >= 0)
+        candidate = candidate.substring (0, end + 2);
     if (candidate.getNumBytesAsUTF8() > (size_t) maxCandidateBytes)
         return {};
     return candidate;

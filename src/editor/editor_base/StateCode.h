@@ -32,8 +32,8 @@ juce::String build (PresetStateManager& store, const juce::String& tag);
 
 // The part of text that should hold a code: from its opening tag (in any letter
 // case, or the edition-less or maker-named variants, renamed to the tag) up to and
-// with its last "/>". Empty when the text holds no opening tag, the candidate does
-// not end in "/>" (a code cut off) or it is longer than maxCandidateBytes.
+// with its last "/>", or to the text's end when there is no "/>". Empty when the
+// text holds no opening tag or the candidate is longer than maxCandidateBytes.
 juce::String findCandidate (const juce::String& text, const juce::String& tag);
 
 // The tag, the tag followed by "ZU" and the tag without its last two characters,
