@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <dlfcn.h>
+#include <utility>
 #include <pthread.h>
 
 namespace
@@ -13,6 +14,7 @@ std::atomic<long> lockWaitCount { 0 };
 
 // initial-exec: reading the flag inside malloc must not allocate.
 __attribute__ ((tls_model ("initial-exec"))) thread_local bool isAudioThread = false;
+__attribute__ ((tls_model ("initial-exec"))) thread_local const std::function<bool()>* unlockHook = nullptr;
 
 inline void noteAllocation() noexcept
 {
@@ -42,6 +44,9 @@ void resetCounts() noexcept
 
 ScopedAudioThread::ScopedAudioThread() noexcept : previous (isAudioThread) { isAudioThread = true; }
 ScopedAudioThread::~ScopedAudioThread() { isAudioThread = previous; }
+
+ScopedUnlockHook::ScopedUnlockHook (std::function<bool()> h) noexcept : hook (std::move (h)) { unlockHook = &hook; }
+ScopedUnlockHook::~ScopedUnlockHook() { unlockHook = nullptr; }
 } // namespace vqx::rt
 
 #if ! VQX_RT_CHECK_DISABLED
@@ -107,6 +112,20 @@ int pthread_mutex_lock (pthread_mutex_t* m)
         lockWaitCount.fetch_add (1, std::memory_order_relaxed);
     }
     return realLock (m);
+}
+
+int pthread_mutex_unlock (pthread_mutex_t* m)
+{
+    using UnlockFn = int (*) (pthread_mutex_t*);
+    static UnlockFn realUnlock = reinterpret_cast<UnlockFn> (dlsym (RTLD_NEXT, "pthread_mutex_unlock"));
+
+    if (const auto* hook = unlockHook)
+    {
+        unlockHook = nullptr; // the hook's own unlocks pass
+        if (! (*hook)())
+            unlockHook = hook;
+    }
+    return realUnlock (m);
 }
 }
 #endif

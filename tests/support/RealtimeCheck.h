@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Counts heap allocations and blocking mutex waits made by threads that are
 // marked as audio threads. The counters are process-wide and lock-free.
 namespace vqx::rt
@@ -27,5 +29,22 @@ public:
 
 private:
     bool previous;
+};
+
+// While in scope, runs the hook on the calling thread just before each mutex the
+// thread lets go of is released, until the hook answers true: a test can act at
+// a moment when the thread still holds what it is about to release. Mutexes the
+// hook itself takes and lets go of pass untouched. Does nothing where
+// isAvailable() is false.
+class ScopedUnlockHook
+{
+public:
+    explicit ScopedUnlockHook (std::function<bool()> hook) noexcept;
+    ~ScopedUnlockHook();
+    ScopedUnlockHook (const ScopedUnlockHook&) = delete;
+    ScopedUnlockHook& operator= (const ScopedUnlockHook&) = delete;
+
+private:
+    std::function<bool()> hook;
 };
 } // namespace vqx::rt

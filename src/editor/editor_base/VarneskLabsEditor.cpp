@@ -219,7 +219,7 @@ void VarneskLabsEditor::fillPresetItems()
             presetComboBox.addItem (presetStore->getPresetName (slot), slot + 1);
             bool stored = false;
             {
-                const juce::ScopedLock sl (presetStore->lock);
+                const PresetStateManager::StoreLock sl (*presetStore);
                 stored = pm.isSlot (slot) && pm.slots[(size_t) slot].stored;
             }
             presetComboBox.setItemEnabled (slot + 1, stored);
@@ -228,10 +228,9 @@ void VarneskLabsEditor::fillPresetItems()
 
     int current = 0;
     {
-        const juce::ScopedLock sl (presetStore->lock);
+        const PresetStateManager::StoreLock sl (*presetStore);
         current = pm.currentSlot;
     }
-    presetStore->applyParkedHostValues();
     presetComboBox.setSelectedId (current + 1, juce::dontSendNotification);
 }
 

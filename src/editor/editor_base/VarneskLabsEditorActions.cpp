@@ -38,11 +38,10 @@ bool VarneskLabsEditor::handlePresetAction (const juce::String& message)
             int slot = 0;
             juce::String current;
             {
-                const juce::ScopedLock sl (presetStore->lock);
+                const PresetStateManager::StoreLock sl (*presetStore);
                 slot = presetStore->parameterManager->currentSlot;
                 current = presetStore->getPresetName (slot);
             }
-            presetStore->applyParkedHostValues();
 
             if (current != overwrite->presetName)
             {

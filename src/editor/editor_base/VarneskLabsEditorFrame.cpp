@@ -201,7 +201,7 @@ void VarneskLabsEditor::frameToolbarState()
     bool currentStored = false, defaultStored = false, selectableBelow = false, selectableAbove = false;
     int current = 0, factorySlots = 0;
     {
-        const juce::ScopedLock sl (presetStore->lock);
+        const PresetStateManager::StoreLock sl (*presetStore);
         const auto& history = presetStore->undoHistory;
         canUndo = presetStore->undoEnabled && history.cursor != history.oldest;
         canRedo = presetStore->undoEnabled && history.cursor != history.top;
@@ -218,7 +218,6 @@ void VarneskLabsEditor::frameToolbarState()
         for (int slot = current + 1; slot < numSlots; ++slot)
             selectableAbove = selectableAbove || selectable (slot);
     }
-    presetStore->applyParkedHostValues();
 
     int userSlots = 0;
     {
@@ -257,7 +256,7 @@ void VarneskLabsEditor::frameUndoTooltips()
     UndoEntry undoEntry, redoEntry;
     bool hasUndo = false, hasRedo = false;
     {
-        const juce::ScopedLock sl (presetStore->lock);
+        const PresetStateManager::StoreLock sl (*presetStore);
         const auto& h = presetStore->undoHistory;
         const int cap = h.capacity;
         const auto mod = [cap] (int v) { return ((v % cap) + cap) % cap; };
@@ -268,7 +267,6 @@ void VarneskLabsEditor::frameUndoTooltips()
         if (hasRedo)
             redoEntry = h.entries[(size_t) (h.cursor >= cap ? h.cursor - cap : h.cursor)];
     }
-    presetStore->applyParkedHostValues();
 
     undoButton.setTooltip (hasUndo ? presetStore->describeUndoEntry (undoEntry) : juce::String());
     redoButton.setTooltip (hasRedo ? presetStore->describeUndoEntry (redoEntry) : juce::String());
@@ -288,30 +286,28 @@ void VarneskLabsEditor::framePresetNamesAndSelection()
             presetComboBox.changeItemText (id, presetStore->getPresetName (slot));
             bool stored = false;
             {
-                const juce::ScopedLock sl (presetStore->lock);
+                const PresetStateManager::StoreLock sl (*presetStore);
                 stored = pm.slots[(size_t) slot].stored;
             }
             presetComboBox.setItemEnabled (id, slot < pm.numFactorySlots || stored);
         }
         juce::String name;
         {
-            const juce::ScopedLock sl (presetStore->lock);
+            const PresetStateManager::StoreLock sl (*presetStore);
             if (pm.isSlot (pm.currentSlot))
                 name = pm.slots[(size_t) pm.currentSlot].name;
         }
-        presetStore->applyParkedHostValues();
         presetComboBox.setText (name, juce::dontSendNotification);
     }
 
     bool selectionChanged = false;
     int current = 0;
     {
-        const juce::ScopedLock sl (presetStore->lock);
+        const PresetStateManager::StoreLock sl (*presetStore);
         selectionChanged = pm.selectionChanged;
         pm.selectionChanged = false;
         current = pm.currentSlot;
     }
-    presetStore->applyParkedHostValues();
     if (selectionChanged)
         presetComboBox.setSelectedId (current + 1, juce::dontSendNotification);
 }

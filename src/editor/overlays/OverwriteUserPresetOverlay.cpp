@@ -9,11 +9,9 @@ juce::String currentPresetName (PresetStateManager& store)
 {
     juce::String name;
     {
-        const juce::ScopedLock sl (store.lock);
+        const PresetStateManager::StoreLock sl (store);
         name = store.getPresetName (store.parameterManager->currentSlot);
     }
-    // Host values parked while we held the mutex.
-    store.applyParkedHostValues();
     return name;
 }
 

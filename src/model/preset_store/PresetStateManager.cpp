@@ -372,8 +372,8 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     if (index < 0 || index >= getNumParameters())
     {
         // Goes to the shared fallback parameter; harmless, so not worth waiting for.
-        const juce::ScopedTryLock tl (lock);
-        if (tl.isLocked())
+        const StoreLock sl (*this, std::try_to_lock);
+        if (sl.isLocked())
             applyHostValue (index, normalized);
         return;
     }
@@ -381,61 +381,101 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     pendingHostValue[(size_t) index].store (normalized, std::memory_order_relaxed);
     pendingHostFlag[(size_t) index].store (true, std::memory_order_release);
     anyPendingHostValue.store (true);
+    // Pairs with the fence in letGo(): a holder that we find holding the mutex
+    // sees the value once it has let go.
+    std::atomic_thread_fence (std::memory_order_seq_cst);
 
     applyParkedHostValues();
 }
 
 bool PresetStateManager::applyParkedHostValues()
 {
-    const juce::ScopedTryLock tl (lock);
-    if (tl.isLocked())
-        applyPendingHostValues();
+    if (anyPendingHostValue.load())
+    {
+        const StoreLock sl (*this, std::try_to_lock); // letting go applies them
+    }
 
     return ! anyPendingHostValue.load();
 }
 
-void PresetStateManager::applyHostValue (int index, float normalized)
+void PresetStateManager::setHostValuesAppliedCallback (std::function<void()> callback)
 {
-    auto& p = getParameter (index);
-    if (normalized != p.getNormalized())
-    {
-        // Not reported back to the host that sent it.
-        p.setNormalized (false, maskAllButHost, normalized);
-        abEqual = false;
-        presetModified = true;
-    }
+    hostValuesApplied = std::move (callback);
 }
 
-void PresetStateManager::applyPendingHostValues()
+bool PresetStateManager::applyHostValue (int index, float normalized)
+{
+    auto& p = getParameter (index);
+    if (normalized == p.getNormalized())
+        return false;
+
+    // Not reported back to the host that sent it.
+    p.setNormalized (false, maskAllButHost, normalized);
+    abEqual = false;
+    presetModified = true;
+    return true;
+}
+
+bool PresetStateManager::applyPendingHostValues()
 {
     if (! anyPendingHostValue.exchange (false))
-        return;
+        return false;
 
+    bool changed = false;
     for (size_t i = 0; i < pendingHostFlag.size(); ++i)
         if (pendingHostFlag[i].exchange (false, std::memory_order_acq_rel))
-            applyHostValue ((int) i, pendingHostValue[i].load (std::memory_order_relaxed));
+            changed = applyHostValue ((int) i, pendingHostValue[i].load (std::memory_order_relaxed)) || changed;
+    return changed;
 }
 
 PresetStateManager::StoreLock::StoreLock (PresetStateManager& s)
-    : store (s)
+    : store (s), locked (true)
 {
-    store.lock.enter();
+    store.lock.section.enter();
+    ++store.lock.holds;
+}
+
+PresetStateManager::StoreLock::StoreLock (PresetStateManager& s, std::try_to_lock_t) noexcept
+    : store (s), locked (s.lock.section.tryEnter())
+{
+    if (locked)
+        ++store.lock.holds;
 }
 
 PresetStateManager::StoreLock::~StoreLock()
 {
-    store.applyPendingHostValues();
-    store.lock.exit();
+    if (locked)
+        store.letGo();
+}
 
-    // A value parked between the line above and the release would otherwise wait
-    // for the next store operation.
-    for (int attempt = 0; attempt < 2 && store.anyPendingHostValue.load(); ++attempt)
+void PresetStateManager::letGo()
+{
+    // An inner hold leaves them to the outermost: applied now, they would be
+    // overwritten by the rest of the operation (a restore), though sent later.
+    if (lock.holds > 1)
     {
-        const juce::ScopedTryLock tl (store.lock);
-        if (! tl.isLocked())
-            break; // whoever holds it applies the value when it lets go
-        store.applyPendingHostValues();
+        --lock.holds;
+        lock.section.exit();
+        return;
     }
+
+    bool changed = false;
+    for (;;)
+    {
+        changed = applyPendingHostValues() || changed;
+        --lock.holds;
+        lock.section.exit();
+
+        // A value parked since found the mutex held and left itself to us, unless
+        // another thread has taken the mutex by now: then that one applies it.
+        std::atomic_thread_fence (std::memory_order_seq_cst);
+        if (! anyPendingHostValue.load() || ! lock.section.tryEnter())
+            break;
+        ++lock.holds;
+    }
+
+    if (changed && hostValuesApplied != nullptr)
+        hostValuesApplied();
 }
 
 //==============================================================================

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class ParamManager;
@@ -15,8 +17,8 @@ struct ParamSnapshot;
 class Parameter;
 
 // The processor's store: every change of values, preset slots, A/B states and the
-// undo history goes through it, under its recursive mutex. The editor polls the
-// flags below instead of being notified.
+// undo history goes through it, under its recursive mutex, which only StoreLock
+// takes. The editor polls the flags below instead of being notified.
 //
 // Lock order: the store mutex before the process-wide settings file lock; nothing
 // here waits for the processor's callback lock.
@@ -37,13 +39,35 @@ public:
     void endGesture (int index);
     // Host automation, also from the audio thread: never waits for the store mutex.
     // While another thread holds it, the value is parked and applied by that thread
-    // before it lets go.
+    // as it lets go.
     void setNormalizedValueFromHost (int index, float normalized);
 
-    // Applies parked host values when the store mutex is free (never waits). Every
-    // store operation does this on its way out; code that holds `lock` directly can
-    // call it after letting go. True when nothing is left parked.
+    // Applies parked host values when the store mutex is free (never waits). True
+    // when nothing is left parked.
     bool applyParkedHostValues();
+
+    // Called, on whichever thread let go of the mutex, after host values were
+    // applied, and outside the mutex. Set before any other thread uses the store.
+    void setHostValuesAppliedCallback (std::function<void()> callback);
+
+    // The one way to hold the store mutex (recursive). Letting go of the outermost
+    // hold applies the host values parked meanwhile, and those parked while it
+    // applied them. Made with std::try_to_lock it never waits: see isLocked().
+    class StoreLock
+    {
+    public:
+        explicit StoreLock (PresetStateManager& s);
+        StoreLock (PresetStateManager& s, std::try_to_lock_t) noexcept;
+        ~StoreLock();
+        StoreLock (const StoreLock&) = delete;
+        StoreLock& operator= (const StoreLock&) = delete;
+
+        bool isLocked() const noexcept { return locked; }
+
+    private:
+        PresetStateManager& store;
+        const bool locked;
+    };
 
     // Names; "N/A" for a slot that does not exist or has no name.
     juce::String getPresetName (int slot);
@@ -97,7 +121,6 @@ public:
     Parameter& getParameter (int index) const;
 
     std::unique_ptr<ParamManager> parameterManager;
-    juce::CriticalSection lock;
     juce::String settingsFileName;
     juce::String settingsFilePath;
     std::atomic<bool> abEqual { false };
@@ -115,21 +138,9 @@ public:
     std::int64_t seenSettingsGeneration = 0;
 
 private:
-    // The store mutex; on release it applies host values that arrived meanwhile.
-    class StoreLock
-    {
-    public:
-        explicit StoreLock (PresetStateManager& s);
-        ~StoreLock();
-        StoreLock (const StoreLock&) = delete;
-        StoreLock& operator= (const StoreLock&) = delete;
-
-    private:
-        PresetStateManager& store;
-    };
-
-    void applyHostValue (int index, float normalized);
-    void applyPendingHostValues();
+    void letGo();
+    bool applyHostValue (int index, float normalized);
+    bool applyPendingHostValues();
     void loadStoredPresets();
     void applySlot (int slot);
     void makeCurrentForced (int slot);
@@ -151,6 +162,15 @@ private:
     bool isValidSlot (int slot) const;
 
     SettingsStore settings;
+
+    // No lock type of its own, so that nothing but StoreLock can take it.
+    struct
+    {
+        juce::CriticalSection section;
+        int holds = 0; // of the thread that holds it; changed only while held
+    } lock;
+
+    std::function<void()> hostValuesApplied;
 
     // Host values parked while the store mutex was busy, one slot per parameter.
     std::vector<std::atomic<float>> pendingHostValue;

@@ -162,7 +162,7 @@ int slotOfNumber (std::int64_t number, int numFactorySlots, int numSlots)
 //==============================================================================
 void PresetStateManager::writeState (juce::XmlElement& root)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     pm.storeCurrentValues();
@@ -209,7 +209,7 @@ void PresetStateManager::writeState (juce::XmlElement& root)
 
 void PresetStateManager::restoreState (const juce::XmlElement& root)
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
     const int n = getNumParameters();
 
@@ -289,7 +289,7 @@ void PresetStateManager::restoreState (const juce::XmlElement& root)
 
 void PresetStateManager::resetToDefaultPreset()
 {
-    const juce::ScopedLock sl (lock);
+    const StoreLock sl (*this);
     auto& pm = *parameterManager;
 
     pm.slots = pm.savedSlots;

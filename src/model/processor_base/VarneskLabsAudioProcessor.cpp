@@ -38,6 +38,7 @@ VarneskLabsAudioProcessor::VarneskLabsAudioProcessor (ParamManager* parameters,
       playHeadWrapper (std::make_unique<VarneskLabsAudioPlayHead> (*this))
 {
     juce::AudioProcessor::setPlayHead (playHeadWrapper.get());
+    presetStateManager.setHostValuesAppliedCallback ([this] { handOnHostValues(); });
 
     if (! hostOrder.empty())
         presetStateManager.setHostParameterOrder (hostOrder);
@@ -152,21 +153,25 @@ void VarneskLabsAudioProcessor::releaseResources()
 //==============================================================================
 void VarneskLabsAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    takeWaitingHostValues();
     processFloatBlock (buffer, midi, false);
 }
 
 void VarneskLabsAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    takeWaitingHostValues();
     processDoubleBlock (buffer, midi, false);
 }
 
 void VarneskLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    takeWaitingHostValues();
     processFloatBlock (buffer, midi, true);
 }
 
 void VarneskLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    takeWaitingHostValues();
     processDoubleBlock (buffer, midi, true);
 }
 
@@ -267,7 +272,7 @@ int VarneskLabsAudioProcessor::getNumPrograms()
 
 int VarneskLabsAudioProcessor::getCurrentProgram()
 {
-    const juce::ScopedLock lock (presetStateManager.lock);
+    const PresetStateManager::StoreLock lock (presetStateManager);
     return presetStateManager.parameterManager->currentSlot;
 }
 
@@ -278,7 +283,7 @@ void VarneskLabsAudioProcessor::setCurrentProgram (int index)
 
     bool selectable = false;
     {
-        const juce::ScopedLock lock (presetStateManager.lock);
+        const PresetStateManager::StoreLock lock (presetStateManager);
         const auto& manager = *presetStateManager.parameterManager;
         selectable = index < manager.numFactorySlots
                      || (manager.isSlot (index) && manager.slots[static_cast<size_t> (index)].stored);

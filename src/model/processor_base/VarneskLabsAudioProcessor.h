@@ -97,6 +97,8 @@ public:
     void applyChangesAndUpdateHostDisplay();
 
     // Applies the pending changes when the callback lock is free; never waits.
+    // Changes the store applied for the host while the lock was busy are applied
+    // by whoever held it, as it lets go, or at the start of the next block.
     bool tryApplyPendingParameterChanges();
 
     // REAPER's audio engine state when bound, otherwise whether we are prepared.
@@ -146,11 +148,20 @@ protected:
     juce::XmlElement paramElement { "param" };
 
 private:
+    // Block start, audio thread: host values parked or applied while the store
+    // or the callback lock was busy reach the signal processing now. Never waits.
+    void takeWaitingHostValues();
+    // The store applied host values: on to the signal processing.
+    void handOnHostValues();
+
     void applySettingsDefaults();
     void bindReaper (std::unique_ptr<juce::ReaperExtensions> record);
     bool isNameTakenByOther (const juce::String& name) const;
     void chooseAutomaticName (const juce::String& base, bool nameWasEmpty);
 
+    // Set when the store applied host values; cleared by whoever applies the
+    // pending changes under the callback lock next.
+    std::atomic<bool> hostValuesWaiting { false };
     std::atomic<juce::ReaperExtensions*> reaperApi { nullptr };
     std::unique_ptr<VarneskLabsAudioPlayHead> playHeadWrapper;
     juce::AudioBuffer<double> floatWorkBuffer;

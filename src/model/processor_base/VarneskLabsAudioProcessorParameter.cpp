@@ -30,8 +30,8 @@ void HostParameter::setValue (float newValue)
     if (! std::isfinite (newValue))
         return;
 
+    // The store hands what it applies on to the signal processing.
     processor->presetStateManager.setNormalizedValueFromHost (index, newValue);
-    processor->tryApplyPendingParameterChanges();
 }
 
 float HostParameter::getDefaultValue() const
@@ -137,11 +137,34 @@ void VarneskLabsAudioProcessor::applyPendingParameterChanges()
 
 bool VarneskLabsAudioProcessor::tryApplyPendingParameterChanges()
 {
-    const juce::ScopedTryLock lock (getCallbackLock());
-    if (! lock.isLocked())
-        return false;
-    applyPendingParameterChanges();
-    return true;
+    for (bool applied = false;; applied = true)
+    {
+        {
+            const juce::ScopedTryLock lock (getCallbackLock());
+            if (! lock.isLocked())
+                return applied;
+            hostValuesWaiting.store (false);
+            applyPendingParameterChanges();
+        }
+        // Host values that found the lock held while we applied left themselves to us.
+        std::atomic_thread_fence (std::memory_order_seq_cst);
+        if (! hostValuesWaiting.load())
+            return true;
+    }
+}
+
+void VarneskLabsAudioProcessor::handOnHostValues()
+{
+    hostValuesWaiting.store (true);
+    std::atomic_thread_fence (std::memory_order_seq_cst); // pairs with the one above
+    tryApplyPendingParameterChanges();
+}
+
+void VarneskLabsAudioProcessor::takeWaitingHostValues()
+{
+    presetStateManager.applyParkedHostValues();
+    if (hostValuesWaiting.load())
+        tryApplyPendingParameterChanges();
 }
 
 Parameter& VarneskLabsAudioProcessor::setParameterFromEditor (int index, float normalized)

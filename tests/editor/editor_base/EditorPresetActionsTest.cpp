@@ -43,7 +43,7 @@ protected:
 
     static int currentSlot (PresetStateManager& store)
     {
-        const juce::ScopedLock sl (store.lock);
+        const PresetStateManager::StoreLock sl (store);
         return store.parameterManager->currentSlot;
     }
 

@@ -49,7 +49,7 @@ TEST_F (StoreThreads, EditorAndHostAutomationConcurrently)
             case 10: store->selectNextPreset(); break;
             default:
             {
-                const juce::ScopedLock sl (store->lock);
+                const PresetStateManager::StoreLock sl (*store);
                 if (! history().isEmpty())
                     (void) store->describeUndoEntry (history().newest());
                 break;
@@ -98,7 +98,7 @@ TEST_F (StoreThreads, HostAutomationNeverWaitsForABusyStore)
 {
     std::atomic<bool> held { false }, release { false };
     std::thread editor ([&] {
-        const juce::ScopedLock sl (store->lock); // as during a preset save
+        const PresetStateManager::StoreLock sl (*store); // as during a preset save
         held = true;
         while (! release.load())
             std::this_thread::yield();
@@ -124,8 +124,7 @@ TEST_F (StoreThreads, HostAutomationNeverWaitsForABusyStore)
     release = true;
     editor.join();
 
-    // The next store operation applies the latest parked values.
-    (void) store->getPresetName (0);
+    // The editor applied the latest parked values as it let go.
     EXPECT_TRUE (store->applyParkedHostValues());
     EXPECT_FLOAT_EQ (param (iKnee).getNormalized(), 0.8f);
     EXPECT_FLOAT_EQ (param (iFreq).getNormalized(), 1.0f);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <thread>
 
+using vqx::basetest::LockHolder;
 using vqx::basetest::TestProcessor;
 namespace T = ProductParameterTable;
 
@@ -27,34 +28,6 @@ struct HostListener : juce::AudioProcessorListener
     std::vector<std::pair<int, float>> changes;
     std::vector<int> gestures;
     int displayUpdates = 0;
-};
-
-// Holds the processor's callback lock on another thread, as the host's audio
-// thread does while it renders a block.
-class LockHolder
-{
-public:
-    explicit LockHolder (const juce::CriticalSection& lockToHold)
-    {
-        thread = std::thread ([this, &lockToHold] {
-            const juce::ScopedLock lock (lockToHold);
-            holding = true;
-            while (! release)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        });
-        while (! holding)
-            std::this_thread::yield();
-    }
-
-    ~LockHolder()
-    {
-        release = true;
-        thread.join();
-    }
-
-private:
-    std::atomic<bool> holding { false }, release { false };
-    std::thread thread;
 };
 
 juce::AudioProcessorParameter& hostParameter (TestProcessor& p, int index)

@@ -6,13 +6,43 @@
 #include "support/RenderingAudioThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace vqx::basetest
 {
 namespace T = ProductParameterTable;
+
+// Holds the processor's callback lock on another thread, as the host's audio
+// thread does while it renders a block.
+class LockHolder
+{
+public:
+    explicit LockHolder (const juce::CriticalSection& lockToHold)
+    {
+        thread = std::thread ([this, &lockToHold] {
+            const juce::ScopedLock lock (lockToHold);
+            holding = true;
+            while (! release)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        });
+        while (! holding)
+            std::this_thread::yield();
+    }
+
+    ~LockHolder()
+    {
+        release = true;
+        thread.join();
+    }
+
+private:
+    std::atomic<bool> holding { false }, release { false };
+    std::thread thread;
+};
 
 // A product stand-in: records what the parameter flow applies and what the
 // block entry points hand on.
