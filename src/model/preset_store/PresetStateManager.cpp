@@ -1,5 +1,6 @@
 #include "model/preset_store/PresetStateManager.h"
 
+#include "model/FullFence.h"
 #include "model/params/ParamManager.h"
 #include "model/params/Parameter.h"
 #include "model/params/SettingsXml.h"
@@ -383,7 +384,7 @@ void PresetStateManager::setNormalizedValueFromHost (int index, float normalized
     anyPendingHostValue.store (true);
     // Pairs with the fence in letGo(): a holder that we find holding the mutex
     // sees the value once it has let go.
-    std::atomic_thread_fence (std::memory_order_seq_cst);
+    fullFence();
 
     applyParkedHostValues();
 }
@@ -468,7 +469,7 @@ void PresetStateManager::letGo()
 
         // A value parked since found the mutex held and left itself to us, unless
         // another thread has taken the mutex by now: then that one applies it.
-        std::atomic_thread_fence (std::memory_order_seq_cst);
+        fullFence();
         if (! anyPendingHostValue.load() || ! lock.section.tryEnter())
             break;
         ++lock.holds;

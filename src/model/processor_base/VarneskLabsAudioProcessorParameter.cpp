@@ -2,6 +2,8 @@
 // store and signal processing.
 #include "model/processor_base/VarneskLabsAudioProcessor.h"
 
+#include "model/FullFence.h"
+
 #include <cmath>
 
 namespace
@@ -147,7 +149,7 @@ bool VarneskLabsAudioProcessor::tryApplyPendingParameterChanges()
             applyPendingParameterChanges();
         }
         // Host values that found the lock held while we applied left themselves to us.
-        std::atomic_thread_fence (std::memory_order_seq_cst);
+        fullFence();
         if (! hostValuesWaiting.load())
             return true;
     }
@@ -156,7 +158,7 @@ bool VarneskLabsAudioProcessor::tryApplyPendingParameterChanges()
 void VarneskLabsAudioProcessor::handOnHostValues()
 {
     hostValuesWaiting.store (true);
-    std::atomic_thread_fence (std::memory_order_seq_cst); // pairs with the one above
+    fullFence(); // pairs with the one above
     tryApplyPendingParameterChanges();
 }
 
