@@ -6,7 +6,6 @@
 #include "support/RenderingAudioThread.h"
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -22,25 +21,23 @@ class LockHolder
 {
 public:
     explicit LockHolder (const juce::CriticalSection& lockToHold)
+        : thread ([this, &lockToHold] {
+              const juce::ScopedLock lock (lockToHold);
+              holding.signal();
+              release.wait();
+          })
     {
-        thread = std::thread ([this, &lockToHold] {
-            const juce::ScopedLock lock (lockToHold);
-            holding = true;
-            while (! release)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        });
-        while (! holding)
-            std::this_thread::yield();
+        holding.wait();
     }
 
     ~LockHolder()
     {
-        release = true;
+        release.signal();
         thread.join();
     }
 
 private:
-    std::atomic<bool> holding { false }, release { false };
+    juce::WaitableEvent holding, release;
     std::thread thread;
 };
 
